@@ -11,4 +11,8 @@ void seedDemoTraces(platform::Platform& platform);
 // Installed programs, start-up entries, browsers and messengers the detection finds.
 void seedSystemTraces(platform::Platform& platform);
 
+// A folder of private files to shred (C:\Private), with a sub-folder and scratch files
+// of one type and several sizes for delete-by-type.
+void seedShredderTraces(platform::Platform& platform);
+
 }  // namespace pgv::shell
