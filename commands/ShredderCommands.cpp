@@ -11,6 +11,7 @@
 #include "engine/api/Misc_Functions.h"
 #include "engine/api/System.h"
 #include "engine/services/ModuleHelpers.h"
+#include "shell/LogView.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
@@ -106,7 +107,7 @@ Flow ShredderCommands::AddFileToShred() {
   platform::Shell* shell = program_.platform.shell();
   if (!shell) return Flow::Continue;
   const std::string file = shell->openFileDialog().value_or("");
-  if (isBlank(file) || pendingFiles_.find(file) != std::string::npos) return Flow::Continue;
+  if (isBlank(file) || !refuseUnusable(file) || pendingFiles_.find(file) != std::string::npos) return Flow::Continue;
   pendingFiles_ += " " + file;
   set("_root.CurrentItem_SFI", file);
   set("_root.DoAdd_SFI", "true");
@@ -117,7 +118,8 @@ Flow ShredderCommands::AddFoldersToShred() {
   auto misc = program_.engine.create<pgv::Misc_Functions>();
   const std::string folder = misc->BrowseForFolder(program_.main->hWnd());
   // A drive root such as C:\ is never added.
-  if (isBlank(folder) || pendingFolders_.find(folder) != std::string::npos || folder.size() <= 3) {
+  if (isBlank(folder) || !refuseUnusable(folder) || pendingFolders_.find(folder) != std::string::npos ||
+      folder.size() <= 3) {
     return Flow::Continue;
   }
   pendingFolders_ += " " + folder;
@@ -142,11 +144,13 @@ Flow ShredderCommands::ShredFiles(const std::string& list) {
   if (!confirm("msg7", "msg27", 0)) return Flow::StopEarly;
   const std::string files = engine::StripBars(list);
   showProgress("msg40");
+  const auto missing = missingPaths(program_.platform.files(), split(files, '|'), PathKind::File);
   for (const std::string& file : split(files, '|')) sh_->FileShred(file);
   set("_root.resultmsg", "0");
   set("_root.shredMsg", "1");
   set("shred_SFI_Now", "1");
   pendingFiles_.clear();
+  reportNotFound(missing, PathKind::File);
   return Flow::Continue;
 }
 
@@ -156,16 +160,19 @@ Flow ShredderCommands::ShredFolders(const std::string& list) {
   if (!confirm("msg8", "msg28", 0)) return Flow::StopEarly;
   const std::string folders = engine::StripBars(list);
   showProgress("msg41");
+  const auto missing = missingPaths(program_.platform.files(), split(folders, '|'), PathKind::Folder);
   for (const std::string& folder : split(folders, '|')) sh_->FolderShred(folder, false, "*", true, 0, 0);
   set("_root.resultmsg", "0");
   set("_root.shredMsg", "1");
   set("shred_SFO_Now", "1");
   pendingFolders_.clear();
+  reportNotFound(missing, PathKind::Folder);
   return Flow::Continue;
 }
 
 Flow ShredderCommands::CancelShredder() {
   if (sh_) sh_->StopShred(true);
+  stopRequested_ = true;
   return Flow::Continue;
 }
 
@@ -188,7 +195,12 @@ Flow ShredderCommands::ShredDrive() {
   }
   if (!sh_) return Flow::Continue;
   sh_->StopShred(false);
+  stopRequested_ = false;
   if (!confirm("msg10", "msg29", 3)) return Flow::StopEarly;
+  if (showsStopped_) {
+    showsStopped_ = false;
+    set("_root.shredStopped", "0");
+  }
   program_.main->setBusy(true);
   guarded([&] {
     showProgress("msg42");
@@ -205,6 +217,7 @@ Flow ShredderCommands::ShredDrive() {
     set("_root.shredMsg", "1");
   });
   program_.main->setBusy(false);
+  if (stopRequested_) reportStopped();
   return Flow::Continue;
 }
 
@@ -217,11 +230,40 @@ Flow ShredderCommands::DeleteByType(const std::string& fields) {
   if (!maxKb || !minKb) return Flow::Continue;
   const std::string folder = program_.main->skin().GetVariable("_root.PathValue");
   const std::string type = program_.main->skin().GetVariable("_root.FileTypeValue");
+  // Nothing is shredded before the user has seen what will be, nor reported done when
+  // the folder is not there.
+  Texts& texts = *program_.texts;
+  if (!missingPaths(program_.platform.files(), {folder}, PathKind::Folder).empty()) {
+    program_.msgbox->ShowMsg(notFoundText(texts, {folder}, PathKind::Folder), texts("msgNotFound"), 0, 1);
+    return Flow::StopEarly;
+  }
+  program_.msgbox->ShowMsg(deleteByTypeQuestion(texts, folder, type, *maxKb, *minKb), texts("msgDeleteByType"), 3, 2);
+  if (!program_.msgbox->answer("msgDeleteByType")) return Flow::StopEarly;
   guarded([&] {
     auto shredder = createShredder();
     shredder->FolderShred(folder, true, type, false, *maxKb, *minKb);
   });
   return Flow::Continue;
+}
+
+bool ShredderCommands::refuseUnusable(const std::string& path) {
+  if (isUsablePath(path)) return true;
+  if (platform::Shell* shell = program_.platform.shell()) shell->messageBox(program_.texts->lookup("msgBadPath"));
+  return false;
+}
+
+void ShredderCommands::reportNotFound(const std::vector<std::string>& missing, PathKind kind) {
+  if (missing.empty()) return;
+  Texts& texts = *program_.texts;
+  program_.msgbox->ShowMsg(notFoundText(texts, missing, kind), texts("msgNotFound"), 0, 1);
+}
+
+// A stopped drive shred leaves a line in the live log view and a state the skin shows
+// until the next drive shred: the free space is only partly wiped.
+void ShredderCommands::reportStopped() {
+  program_.logView->tell(program_.texts->lookup("msgShredStopped"));
+  showsStopped_ = true;
+  set("_root.shredStopped", "1");
 }
 
 void ShredderCommands::sendDriveList() {

@@ -8,6 +8,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "commands/ShredderChecks.h"
 
 #include "engine/api/Shredder.h"
 #include "shell/Dispatcher.h"
@@ -47,6 +50,11 @@ class ShredderCommands : public ShredderListener {
   // Confirms with a yes/no box; true on yes.
   bool confirm(const char* messageKey, const char* titleKey, int icon);
   void showProgress(const char* titleKey);
+  // Names the chosen paths that were not there, in a box; nothing when all were.
+  void reportNotFound(const std::vector<std::string>& missing, PathKind kind);
+  void reportStopped();
+  // True for a usable path; otherwise the user is told why it is refused.
+  bool refuseUnusable(const std::string& path);
   void set(const std::string& name, const std::string& value);
   // A Shredder that yields to the host and shows the busy pointer.
   std::unique_ptr<pgv::Shredder> createShredder();
@@ -57,6 +65,8 @@ class ShredderCommands : public ShredderListener {
   std::string pendingFolders_;  // the same for folders
   std::string shDrive_;
   bool shFlag_ = false;  // true: the drive shred wipes only the free space
+  bool stopRequested_ = false;  // the user pressed stop since the drive shred began
+  bool showsStopped_ = false;   // the skin shows a stopped drive shred
 };
 
 // The command table's rows.

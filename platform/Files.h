@@ -45,6 +45,9 @@ inline constexpr std::uint32_t CdRom = 5;
 inline constexpr std::uint32_t RamDisk = 6;
 }  // namespace drivetype
 
+// MAX_PATH: the ANSI file functions take paths of at most MaxPath - 1 characters.
+inline constexpr std::size_t MaxPath = 260;
+
 // One WIN32_FIND_DATAA.
 struct FindEntry {
   std::string name;

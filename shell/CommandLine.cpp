@@ -71,11 +71,16 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
     } else {
-      error = "unknown argument \"" + args[i] + "\"";
+      error = "unknown argument \"" + args[i] + "\" (purgavia --help lists the arguments)";
       return std::nullopt;
     }
   }
   return options;
+}
+
+std::string versionLine() {
+  return "purgavia " + std::to_string(PGV_VERSION_MAJOR) + "." + std::to_string(PGV_VERSION_MINOR) + "." +
+         std::to_string(PGV_VERSION_PATCH);
 }
 
 std::string defaultMachineFolder(const std::function<std::string(const char*)>& getenv) {

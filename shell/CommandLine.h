@@ -34,6 +34,28 @@ std::string defaultMachineFolder(const std::function<std::string(const char*)>& 
 inline constexpr const char* kUsage =
     "usage: purgavia [--machine DIR] [--skin web|stdio] [--port N] [--no-browser]\n"
     "                [--timers real|manual] [--clock YYYY-MM-DDTHH:MM:SS]\n"
-    "       purgavia init-machine DIR [--demo]\n";
+    "       purgavia init-machine DIR [--demo]\n"
+    "       purgavia --help | --version\n";
+
+// --help: the usage, then one line per option and per subcommand.
+inline constexpr const char* kHelp =
+    "\n"
+    "Options:\n"
+    "  --machine DIR      work on the machine folder DIR (default: $PURGAVIA_MACHINE, else\n"
+    "                     $XDG_DATA_HOME/purgavia/machine, created with demo traces)\n"
+    "  --skin web|stdio   web pages in the browser (default), or JSON lines on stdin/stdout\n"
+    "  --port N           serve the web pages on port N of 127.0.0.1 (default: any free port)\n"
+    "  --no-browser       print the web address only, do not open a browser\n"
+    "  --timers real|manual  timers tick by the clock (default), or only on {\"tick\":...}\n"
+    "  --clock TIME       a fake local clock starting at TIME (YYYY-MM-DDTHH:MM:SS)\n"
+    "  -h, --help         print this help and exit\n"
+    "  --version          print the version and exit\n"
+    "\n"
+    "Subcommands:\n"
+    "  init-machine DIR [--demo]  create a fresh Windows XP machine folder in DIR (a new or\n"
+    "                     empty folder); --demo adds traces for every page to find\n";
+
+// "purgavia 1.2.3".
+std::string versionLine();
 
 }  // namespace pgv::shell

@@ -2,6 +2,7 @@
 
 #include "shell/InitMachine.h"
 
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -125,6 +126,11 @@ std::vector<std::string> writeUserFolders(const std::string& user) {
   return folders;
 }
 
+bool holdsForeignFiles(const std::string& dir) {
+  std::error_code ec;
+  return std::filesystem::is_directory(dir, ec) && !std::filesystem::is_empty(dir, ec);
+}
+
 }  // namespace
 
 int initMachine(const std::string& dir, bool demo, std::string& error) {
@@ -132,6 +138,12 @@ int initMachine(const std::string& dir, bool demo, std::string& error) {
   // its own settings would be overwritten.
   if (platform::holdsMachine(dir)) {
     error = "'" + dir + "' already holds a machine (it has registry files)";
+    return 2;
+  }
+  // Nor is a machine written into a folder that holds something else: its files would
+  // end up among the machine's.
+  if (holdsForeignFiles(dir)) {
+    error = "'" + dir + "' is not empty and holds no machine; choose a new or empty folder";
     return 2;
   }
   if (platform::createMachineLayout(dir, error) != platform::status::Success) return 2;

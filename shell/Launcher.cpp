@@ -6,12 +6,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <thread>
 
 #include "engine/api/Logger.h"
 #include "engine/services/cRegistry.h"
+#include "platform/DesktopBrowser.h"
 #include "platform/InstanceLock.h"
 #include "platform/Platform.h"
 #include "shell/Engine.h"
+#include "shell/FolderListing.h"
 #include "platform/MachineSetup.h"
 #include "shell/InitMachine.h"
 #include "shell/Installation.h"
@@ -68,6 +72,28 @@ void installRegistryLogHooks(Program& program) {
   engine::setRegistryLogHooks(std::move(hooks));
 }
 
+// A second start on a machine whose program runs already leads the user to it: the
+// running one's address, opened in the browser where one can be, and status 0. The
+// address may take a moment to appear when both start together.
+int leadToRunningInstance(const CommandLine& options, const std::string& folder) {
+  constexpr int kTries = 100;
+  std::optional<std::string> address;
+  for (int i = 0; i < kTries && !address; ++i) {
+    address = platform::runningInstanceAddress(folder);
+    if (!address) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (!address) {
+    std::printf("Purgavia is already running on this machine.\n");
+    return 0;
+  }
+  std::printf("Purgavia is already running at %s\n", address->c_str());
+  if (options.noBrowser || !platform::openDesktopBrowser(*address)) {
+    std::printf("Open that address in your web browser to use Purgavia.\n");
+  }
+  std::fflush(stdout);
+  return 0;
+}
+
 void saveRegistry(platform::Platform& platform) {
   if (!platform.registry().dirty()) return;
   if (const platform::Status status = platform.registry().flush(); status != platform::status::Success) {
@@ -82,9 +108,10 @@ int launch(const CommandLine& options) {
   std::string error;
   if (!prepareMachine(options, folder, error)) return fail(error);
 
-  // One instance per machine. A second one ends at once and silently, before it could
-  // write the registry behind the first one's back.
+  // One instance per machine. A second one ends at once, before it could write the
+  // registry behind the first one's back; with the web skin it shows the way to the first.
   const auto instance = platform::acquireInstanceLock(folder);
+  if (!instance && options.skin == CommandLine::Skin::Web) return leadToRunningInstance(options, folder);
 
   platform::PlatformOptions platformOptions;
   platformOptions.machineFolder = folder;
@@ -114,10 +141,17 @@ int launch(const CommandLine& options) {
   Program program(*machine, host, *engine);
   installRegistryLogHooks(program);
   host.setListener(&program);
-  host.setIdleHook([&machine] { saveRegistry(*machine); });
+  host.setIdleHook([&machine, &host, &program] {
+    saveRegistry(*machine);
+    host.setStaysInBackground(program.state.ScheduleActive);
+  });
+  host.setListingHook([&machine](const std::string& path) { return listFolder(*machine, path); });
   host.setEndHook([&machine] { saveRegistry(*machine); });
 
   if (!startSkinHost(host, options, *machine, bundledSkinFolder(), error)) return fail(error);
+  if (const std::string address = skinAddress(host); !address.empty() && !instance->publishAddress(address)) {
+    std::fprintf(stderr, "purgavia: cannot leave the address for a second start\n");
+  }
   program.start();
   host.run();
   return 0;

@@ -54,6 +54,12 @@ void LogView::revealWithoutButton() {
   view.SetVariable("_root.LogFile", program_.texts->lookup("msg4"));
 }
 
+void LogView::tell(const std::string& text) {
+  platform::SkinControl& view = ensureLoaded();
+  view.show(false);
+  view.SetVariable("_root.LogFile", text);
+}
+
 void LogView::FSCommand(const std::string& command, const std::string& /*args*/) {
   const std::string name = upperText(command);
   if (name == "IDC_FS_VIEWLOG") {

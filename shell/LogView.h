@@ -29,6 +29,8 @@ class LogView : public platform::SkinCommandListener {
   // After a run that did something the log file does not show: the view with the
   // completion text, the button as it was.
   void revealWithoutButton();
+  // A message the user must see now: the view is shown with it.
+  void tell(const std::string& text);
 
   bool loaded() const { return fl1_ != nullptr; }
   void FSCommand(const std::string& command, const std::string& args) override;

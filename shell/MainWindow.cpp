@@ -10,6 +10,7 @@
 #include "engine/api/Messangers.h"
 #include "engine/api/Misc_Functions.h"
 #include "shell/BuildSettings.h"
+#include "shell/BuiltCommands.h"
 #include "shell/LogView.h"
 #include "shell/MessageBox.h"
 #include "shell/ProfileNames.h"
@@ -83,6 +84,8 @@ void MainWindow::load() {
   // 13.-14. Plug-ins, start-up and uninstall entries come with their subsystems; then
   //     the drive lists.
   step([&] { program_.shredder->sendDriveList(); });
+  // Which pages work in this build: the skin disables the buttons of the others.
+  step([&] { fl1_->SetVariable("_root.BuiltCommands", builtCommandNames()); });
   // 15. Which browsers and messengers are installed.
   step([&] { detectInstalledApplications(); });
   // 16. The stored schedule comes with the scheduler.
@@ -173,10 +176,15 @@ Flow MainWindow::CheckUpdates() {
   updaterTitle_ = "welcome";
   platform::Shell* shell = program_.platform.shell();
   updaterWindowFound_ = shell && shell->topLevelWindowExists(updaterTitle_);
-  if (!updaterWindowFound_) {
-    auto misc = program_.engine.create<pgv::Misc_Functions>();
-    misc->RunProgram(program_.platform.system().programFolder() + "\\update.exe");
+  if (updaterWindowFound_) return Flow::Continue;
+  const std::string updater = program_.platform.system().programFolder() + "\\update.exe";
+  // Without an updater the user learns it at once, where the button was pressed.
+  if (program_.platform.files().attributes(updater) == platform::attr::Invalid) {
+    if (shell) shell->messageBox(program_.texts->lookup("msgNoUpdater"));
+    return Flow::Continue;
   }
+  auto misc = program_.engine.create<pgv::Misc_Functions>();
+  misc->RunProgram(updater);
   return Flow::Continue;
 }
 

@@ -30,6 +30,8 @@ constexpr AnswerRow kAnswerRows[] = {
     {"msg26", "msg20", Effect::Yes},     {"msg26", "msg21", Effect::No},      {"msg26", "msg19", Effect::Cancel},
     {"msg26", "msg14", Effect::EndProgram}, {"msg36", "msg20", Effect::Yes},  {"msg36", "msg21", Effect::No},
     {"msg36", "msg18", Effect::Nothing}, {"msg38", "msg21", Effect::No},      {"msg38", "msg20", Effect::Yes},
+    {"msgNotFound", "msg18", Effect::Nothing}, {"msgDeleteByType", "msg20", Effect::Yes},
+    {"msgDeleteByType", "msg21", Effect::No},
 };
 
 constexpr int kWidth = 335;

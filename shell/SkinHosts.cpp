@@ -25,6 +25,11 @@ std::unique_ptr<platform::skin::JsonSkinHost> createSkinHost(const CommandLine& 
   return std::make_unique<platform::skin::WebSkinHost>(std::move(web));
 }
 
+std::string skinAddress(platform::skin::JsonSkinHost& host) {
+  auto* web = dynamic_cast<platform::skin::WebSkinHost*>(&host);
+  return web ? web->address() : std::string();
+}
+
 bool startSkinHost(platform::skin::JsonSkinHost& host, const CommandLine& options, platform::Platform& machine,
                    const std::string& bundledSkin, std::string& error) {
   if (auto* stdio = dynamic_cast<platform::skin::StdioSkinHost*>(&host)) {

@@ -22,4 +22,7 @@ std::unique_ptr<platform::skin::JsonSkinHost> createSkinHost(const CommandLine& 
 bool startSkinHost(platform::skin::JsonSkinHost& host, const CommandLine& options, platform::Platform& machine,
                    const std::string& bundledSkin, std::string& error);
 
+// The web host's address (secret included); "" for the stdio host.
+std::string skinAddress(platform::skin::JsonSkinHost& host);
+
 }  // namespace pgv::shell

@@ -8,11 +8,12 @@
 
 namespace pgv::shell {
 
-void Tray::putUp() { program_.host.setTray(true, MainWindow::kCaption); }
+// The tooltip names the program as the user knows it, not the window's inner caption.
+void Tray::putUp() { program_.host.setTray(true, MainWindow::kTitle); }
 
 void Tray::restore() {
   program_.main->show();
-  program_.host.setTray(false, MainWindow::kCaption);
+  program_.host.setTray(false, MainWindow::kTitle);
 }
 
 void Tray::mouse(int button) {

@@ -1,6 +1,7 @@
 // purgavia: the main program's entry point and command line.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,30 @@ int usage(const std::string& reason) {
   return 2;
 }
 
+// --help and --version answer on standard output, wherever they stand.
+std::optional<int> answerQuestions(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(pgv::shell::kUsage, stdout);
+      std::fputs(pgv::shell::kHelp, stdout);
+      return 0;
+    }
+  }
+  for (const std::string& arg : args) {
+    if (arg == "--version") {
+      std::printf("%s\n", pgv::shell::versionLine().c_str());
+      return 0;
+    }
+  }
+  return std::nullopt;
+}
+
 int runInitMachine(const std::vector<std::string>& args) {
   std::string dir;
   bool demo = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--demo") demo = true;
+    else if (!args[i].empty() && args[i][0] == '-') return usage("unknown argument \"" + args[i] + "\" of init-machine (purgavia --help lists the arguments)");
     else if (dir.empty()) dir = args[i];
     else return usage("init-machine takes one folder");
   }
@@ -35,6 +55,7 @@ int runInitMachine(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const auto answered = answerQuestions(args)) return *answered;
   if (!args.empty() && args[0] == "init-machine") return runInitMachine(args);
   std::string error;
   const auto options = pgv::shell::parseCommandLine(args, error);

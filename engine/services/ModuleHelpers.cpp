@@ -28,7 +28,10 @@ std::string TextBeforeNul(std::string_view s) { return std::string(s.substr(0, s
 
 std::string EngineMessageFile() {
   platform::Platform& p = platform::current();
-  const std::string language = p.settings().get("QMR", "Lang", "Lang", "Deutsch");
+  // The engine's own setting first; without one, the language the user chose in the
+  // program, so that log texts never come in another language than the windows.
+  std::string language = p.settings().get("QMR", "Lang", "Lang", "");
+  if (language.empty()) language = p.settings().get("PGVX", "Lang", "Lang", "English");
   const bool english = platform::equalsNoCase(language, "ENGLISH");
   return p.system().programFolder() + (english ? "\\skin\\msgs.ini" : "\\skin\\msgsg.ini");
 }

@@ -35,7 +35,7 @@ std::string excerpt(const std::string& line) {
 }  // namespace
 
 struct JsonSkinHost::Message {
-  enum class Kind { Command, Variable, Answer, Tray, Tick, Clock } kind = Kind::Command;
+  enum class Kind { Command, Variable, Answer, Tray, Tick, Clock, List } kind = Kind::Command;
   std::string window;  // Command, Variable
   std::string name;    // the command, the variable, the tray action, the timer, the time
   std::string value;   // the command's argument, the variable's value, the tray menu item
@@ -454,6 +454,11 @@ std::optional<JsonSkinHost::Message> JsonSkinHost::decode(const std::string& lin
     if (!text("tick", m.name)) return refuse("\"tick\" is not a text");
     return m;
   }
+  if (j.contains("list")) {
+    m.kind = Message::Kind::List;
+    if (!text("list", m.name)) return refuse("\"list\" is not a text");
+    return m;
+  }
   if (j.contains("clock")) {
     m.kind = Message::Kind::Clock;
     if (!text("clock", m.name)) return refuse("\"clock\" is not a text");
@@ -465,7 +470,10 @@ std::optional<JsonSkinHost::Message> JsonSkinHost::decode(const std::string& lin
 // A variable the skin changed is only kept in the window's mirror: the program does
 // nothing for it, so it is covered by the idle of the input that follows it. Everything
 // else, bad input included, is followed by an idle.
-bool JsonSkinHost::causesIdle(const Message& message) { return message.kind != Message::Kind::Variable; }
+// A listing is answered by its own event and changes nothing: it causes no idle either.
+bool JsonSkinHost::causesIdle(const Message& message) {
+  return message.kind != Message::Kind::Variable && message.kind != Message::Kind::List;
+}
 
 // While a modal box waits only its own window takes input; while a question waits, no
 // window does. Ticks and clock changes are not a window's input and always go through.
@@ -475,6 +483,7 @@ bool JsonSkinHost::mustHold(const Message& message) const {
   switch (message.kind) {
     case Message::Kind::Tick:
     case Message::Kind::Clock:
+    case Message::Kind::List:
       return false;
     case Message::Kind::Answer:
       if (top.kind == Wait::Kind::Ask) return false;
@@ -514,6 +523,9 @@ void JsonSkinHost::deliver(const Message& message) {
         return;
       case Message::Kind::Clock:
         deliverClock(message);
+        return;
+      case Message::Kind::List:
+        deliverListing(message);
         return;
     }
   } catch (const std::exception& e) {
@@ -582,6 +594,22 @@ void JsonSkinHost::deliverClock(const Message& message) {
     return;
   }
   options_.settableClock->setLocalTime(*time);
+}
+
+void JsonSkinHost::deliverListing(const Message& message) {
+  FolderListing listing;
+  if (listingHook_) listing = listingHook_(message.name);
+  emit(encode(Json{{"ev", "listing"},
+                   {"path", message.name},
+                   {"found", listing.found},
+                   {"folders", listing.folders},
+                   {"files", listing.files}}));
+}
+
+void JsonSkinHost::setStaysInBackground(bool stays) {
+  if (stays == staysInBackground_) return;
+  staysInBackground_ = stays;
+  emit(encode(Json{{"ev", "background"}, {"stay", stays}}));
 }
 
 std::optional<std::string> JsonSkinHost::ask(std::string_view kind, const std::string* prompt) {

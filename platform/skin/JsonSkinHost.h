@@ -35,6 +35,14 @@
 
 namespace pgv::platform::skin {
 
+// What a folder holds, for a skin's own file and folder pickers. found is false when the
+// folder is not there; the listing of "" holds the drives as folders ("C:\").
+struct FolderListing {
+  bool found = false;
+  std::vector<std::string> folders;
+  std::vector<std::string> files;
+};
+
 struct JsonSkinHostOptions {
   // Timers tick only on {"tick":NAME} messages instead of by the clock.
   bool manualTimers = false;
@@ -73,6 +81,14 @@ class JsonSkinHost : public SkinHost {
   void setIdleHook(std::function<void()> hook) override { idleHook_ = std::move(hook); }
   void setEndHook(std::function<void()> hook) override { endHook_ = std::move(hook); }
 
+  // Answers the skin's {"list":PATH} with {"ev":"listing","path":PATH,"found":B,
+  // "folders":[...],"files":[...]} at once, even while a question or a box waits (a
+  // picker lists folders exactly then). Without a hook every folder is not found.
+  void setListingHook(std::function<FolderListing(const std::string& path)> hook) { listingHook_ = std::move(hook); }
+  // Whether the program goes on working without any skin (a schedule is armed); sent to
+  // the skin as {"ev":"background","stay":B} when it changes.
+  void setStaysInBackground(bool stays);
+
  protected:
   // Sends one encoded event (a JSON object without a line end).
   virtual void writeEvent(const std::string& json) = 0;
@@ -110,6 +126,7 @@ class JsonSkinHost : public SkinHost {
   void deliverTray(const Message& message);
   void deliverTick(const Message& message);
   void deliverClock(const Message& message);
+  void deliverListing(const Message& message);
   void waitUntil(const std::function<bool()>& done);
   std::optional<std::string> ask(std::string_view kind, const std::string* prompt);
   std::chrono::steady_clock::time_point nextTimerDeadline() const;
@@ -125,6 +142,8 @@ class JsonSkinHost : public SkinHost {
   SkinHostListener* listener_ = nullptr;
   std::function<void()> idleHook_;
   std::function<void()> endHook_;
+  std::function<FolderListing(const std::string&)> listingHook_;
+  bool staysInBackground_ = false;
   std::unique_ptr<HostShell> shell_;
 
   std::mutex mutex_;

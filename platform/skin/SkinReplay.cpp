@@ -37,6 +37,7 @@ struct Window {
 struct SkinReplay::State {
   std::vector<Window> windows;  // in creation order
   std::optional<Json> tray;
+  bool background = false;  // the program goes on without a skin
   bool busy = false;
   std::vector<Json> asks;  // waiting, innermost last
   std::optional<Json> idle;
@@ -84,6 +85,8 @@ void SkinReplay::programEvent(std::string_view json) {
     if (Window* w = s.newestShown(name)) w->show.reset();
   } else if (kind == "tray") {
     s.tray = *event;
+  } else if (kind == "background") {
+    s.background = event->value("stay", false);
   } else if (kind == "cursor") {
     s.busy = textOf(*event, "value") == "busy";
   } else if (kind == "ask") {
@@ -123,12 +126,15 @@ std::vector<std::string> SkinReplay::replay() const {
     if (w.show) events.push_back(encode(*w.show));
   }
   if (s.tray) events.push_back(encode(*s.tray));
+  if (s.background) events.push_back(encode(Json{{"ev", "background"}, {"stay", true}}));
   if (s.busy) events.push_back(encode(Json{{"ev", "cursor"}, {"value", "busy"}}));
   for (const Json& ask : s.asks) events.push_back(encode(ask));
   if (s.idle) events.push_back(encode(*s.idle));
   if (s.exit) events.push_back(encode(*s.exit));
   return events;
 }
+
+bool SkinReplay::staysInBackground() const { return state_->background; }
 
 bool SkinReplay::inTray() const {
   const State& s = *state_;

@@ -2,7 +2,7 @@
 // What the skin shows at this moment, kept from the events the program sent and the
 // changes pages made, so that a page that opens late or reloads can be brought to the
 // present with a short run of ordinary events: each window's movie, frames, variables,
-// placement and visibility, the tray icon, the mouse pointer, the questions waiting for
+// placement and visibility, the tray icon, whether the program stays in the background, the mouse pointer, the questions waiting for
 // an answer, and whether the program is idle or has ended.
 //
 // Windows follow the host's rules: a "load" starts a new window of that name (a message
@@ -37,6 +37,8 @@ class SkinReplay {
   std::vector<std::string> replay() const;
 
   bool inTray() const;
+  // The program said it goes on working without a skin (an armed schedule).
+  bool staysInBackground() const;
 
  private:
   struct State;

@@ -80,20 +80,22 @@ void WebSkinHost::terminate(int code) {
 
 // ---- pages -> program (network thread) ----------------------------------------------
 
+void WebSkinHost::drive(PageId page) {
+  active_ = page;
+  server_.send(page, kSyncBegin);
+  for (std::string& event : replay_.replay()) server_.send(page, std::move(event));
+  server_.send(page, kSyncEnd);
+}
+
 void WebSkinHost::pageOpened(PageId page) {
-  ++openPages_;
+  openPages_.push_back(page);
   ++graceRound_;
   bool restore = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (active_) {
-      server_.send(*active_, kElsewhere);
-      server_.close(*active_);
-    }
-    active_ = page;
-    server_.send(page, kSyncBegin);
-    for (std::string& event : replay_.replay()) server_.send(page, std::move(event));
-    server_.send(page, kSyncEnd);
+    // The page it replaces stays open, to take over again when this one closes.
+    if (active_) server_.send(*active_, kElsewhere);
+    drive(page);
     restore = replay_.inTray();
   }
   // Opening the address again is how the user gets the window back from the tray (a
@@ -112,17 +114,22 @@ void WebSkinHost::pageMessage(PageId page, std::string text) {
 }
 
 void WebSkinHost::pageClosed(PageId page) {
+  std::erase(openPages_, page);
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (active_ == page) active_.reset();
+    if (active_ == page) {
+      active_.reset();
+      // Closing the driving page hands the program to the newest other one.
+      if (!openPages_.empty()) drive(openPages_.back());
+    }
   }
-  if (--openPages_ > 0) return;
+  if (!openPages_.empty()) return;
   const std::uint64_t round = ++graceRound_;
   server_.after(options_.grace, [this, round] {
-    if (round != graceRound_ || openPages_ > 0) return;
+    if (round != graceRound_ || !openPages_.empty()) return;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (replay_.inTray()) return;
+      if (replay_.inTray() || replay_.staysInBackground()) return;
     }
     postEndOfInput();
   });

@@ -6,12 +6,14 @@
 // One page drives the program at a time: the newest. A page that opens (or reloads)
 // first gets the present state as ordinary events between {"ev":"sync","phase":"begin"}
 // and {"ev":"sync","phase":"end"}, then every event as it happens; a page that another
-// one replaces gets {"ev":"elsewhere"} and is closed.
+// one replaces gets {"ev":"elsewhere"} and stays connected: when the driving page
+// closes, the newest of the others takes over, brought up to date the same way.
 //
 // When the last page has closed and none has come back within the grace period (a
 // reload), the skin is gone: the program ends as the profile window's "EXIT" does,
-// unless the main window is in the tray. Then the program keeps running, and any page
-// that opens restores the window as the tray icon's restore event does.
+// unless the main window is in the tray or the program stays in the background (an
+// armed schedule). Then the program keeps running, and a page that opens while the
+// window is in the tray restores it as the tray icon's restore event does.
 //
 // A shell "Open" of a file (the day's log) is offered to the page as a document: the
 // event gets a "url" under which the page can show the file's contents; a web address
@@ -22,6 +24,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/skin/JsonSkinHost.h"
 #include "platform/skin/SkinReplay.h"
@@ -64,6 +67,8 @@ class WebSkinHost : public JsonSkinHost, private WebServer::Handler {
   void pageClosed(PageId page) override;
 
   std::string withDocument(const std::string& json);
+  // Makes page the driving one and brings it up to date. mutex_ held.
+  void drive(PageId page);
 
   WebSkinHostOptions options_;
   WebContent content_;
@@ -74,7 +79,7 @@ class WebSkinHost : public JsonSkinHost, private WebServer::Handler {
   std::optional<PageId> active_;  // guarded by mutex_
 
   // Network thread only.
-  std::size_t openPages_ = 0;
+  std::vector<PageId> openPages_;  // oldest first
   std::uint64_t graceRound_ = 0;
 };
 

@@ -21,6 +21,9 @@ const asks = [];      // questions waiting for an answer, innermost last
 const notices = [];   // plain message boxes not yet acknowledged
 let trayMenu = null;  // the items of the tray menu that is popped up
 const wasShown = new Map();  // window name -> shown at the last render
+// True from the moment the page starts an operation until the program shows a new log
+// message: the log panel does not go on showing the last operation's message.
+let logStale = false;
 
 // ---- connection ---------------------------------------------------------------------
 
@@ -40,17 +43,30 @@ function connect() {
 }
 
 S.setSender((message) => {
-  if (connection === 'open' && socket && socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(message));
+  if (connection !== 'open' || !socket || socket.readyState !== WebSocket.OPEN) return;
+  if (message.win === 'mainfrm' && message.cmd !== undefined) {
+    logStale = true;
+    queueRender();
+  }
+  socket.send(JSON.stringify(message));
 });
 S.setDirtyListener(queueRender);
 
 function handle(ev) {
+  // A folder listing answers the picker and says nothing about the program's state.
+  if (ev.ev === 'listing') {
+    picker?.show(ev);
+    return;
+  }
   if (ev.ev !== 'idle') delete document.body.dataset.idle;
   switch (ev.ev) {
     case 'sync':
+      // The page that drove the program closed and this one takes over: start afresh.
+      if (ev.phase === 'begin' && connection === 'elsewhere') takeOver();
       S.skin.replaying = ev.phase === 'begin';
       if (ev.phase === 'end') {
         synced = true;
+        queueMicrotask(() => picker?.refresh());
         if (connection === 'connecting') connection = 'open';
       }
       break;
@@ -79,8 +95,19 @@ function handle(ev) {
     default:
       S.apply(ev);
       if (ev.ev === 'set' && ev.win === 'mainfrm' && !S.skin.replaying) programSet(ev.name, String(ev.value));
+      if (ev.ev === 'set' && ev.win === 'LogForm' && ev.name === '_root.LogFile') logStale = false;
   }
   queueRender();
+}
+
+function takeOver() {
+  S.reset();
+  asks.length = 0;
+  notices.length = 0;
+  trayMenu = null;
+  synced = false;
+  connection = 'connecting';
+  toast(t('handedOver'));
 }
 
 // ---- rendering ----------------------------------------------------------------------
@@ -286,15 +313,16 @@ function renderLog(rebuild) {
   if (!w) return;
   if (rebuild || !view.firstChild) {
     fill(view,
-      h('div', { class: 'logbar' }, h('h2', {}, t('logTitle')),
-        h('button', { type: 'button', class: 'close', 'aria-label': t('closeLog'), title: t('closeLog'),
-          onclick: () => S.command('LogForm', 'IDC_FS_CLOSE') }, '×')),
+      h('h2', {}, t('logTitle')),
       h('p', { class: 'logtext', role: 'status' }),
-      h('button', { type: 'button', class: 'viewlog', onclick: () => S.command('LogForm', 'IDC_FS_VIEWLOG') }, t('viewLog')));
+      h('button', { type: 'button', class: 'viewlog', onclick: () => S.command('LogForm', 'IDC_FS_VIEWLOG') }, t('viewLog')),
+      h('button', { type: 'button', class: 'close', 'aria-label': t('closeLog'), title: t('closeLog'),
+        onclick: () => S.command('LogForm', 'IDC_FS_CLOSE') }, '×'));
   }
   view.setAttribute('aria-label', t('logTitle'));
   const line = view.querySelector('.logtext');
-  if (line.textContent !== w.get('_root.LogFile')) line.textContent = w.get('_root.LogFile');
+  const text = logStale ? '' : w.get('_root.LogFile');
+  if (line.textContent !== text) line.textContent = text;
   view.querySelector('.viewlog').disabled = w.get('_root.ViewLogBtn') !== '1';
 }
 
@@ -333,11 +361,14 @@ function fillBox(dialog) {
   const titleId = `box-title-${boxNumber}`;
   const textId = `box-text-${boxNumber}`;
   dialog.setAttribute('aria-labelledby', titleId);
-  dialog.setAttribute('aria-describedby', textId);
+  if (w.get('_root.message') !== title) dialog.setAttribute('aria-describedby', textId);
+  else dialog.removeAttribute('aria-describedby');
   fill(dialog,
     h('div', { class: 'boxbody' },
       h('span', { class: `sign ${kind}`, 'aria-hidden': 'true' }, symbol),
-      h('div', {}, h('h2', { id: titleId }, title), h('p', { id: textId }, w.get('_root.message')))),
+      // A box whose text only repeats its title ("Operation completed") says it once.
+      h('div', {}, h('h2', { id: titleId }, title),
+        w.get('_root.message') === title ? null : h('p', { id: textId, class: 'boxtext' }, w.get('_root.message')))),
     h('div', { class: 'actions' }, labels.map((label) =>
       h('button', { type: 'button', onclick: () => S.command('msgboxWindow', title, label) }, label))));
   return true;
@@ -377,6 +408,7 @@ let askDialog = null;
 function answer(text) {
   S.send({ answer: text });
   asks.pop();
+  picker = null;
   queueRender();
 }
 
@@ -386,22 +418,101 @@ function renderAsk() {
     askDialog.close();
     askDialog.remove();
     askDialog = null;
+    picker = null;
   }
   if (!top || askDialog) return;
-  const prompt = top.kind === 'input' ? (top.prompt || '') : t(top.kind === 'file' ? 'chooseFile' : 'chooseFolder');
-  const input = h('input', { type: 'text', id: 'ask-input', autocomplete: 'off', spellcheck: 'false' });
-  askDialog = h('dialog', { class: 'ask', 'aria-labelledby': 'ask-title' },
-    h('form', { onsubmit: (e) => { e.preventDefault(); answer(input.value); } },
-      h('h2', { id: 'ask-title' }, t('input')),
-      h('label', { for: 'ask-input' }, prompt), input,
-      h('div', { class: 'actions' },
-        h('button', { type: 'submit', class: 'primary' }, t('ok')),
-        h('button', { type: 'button', onclick: () => answer(null) }, t('cancel')))));
+  askDialog = top.kind === 'input' ? inputDialog(top) : pickerDialog(top.kind);
   askDialog.addEventListener('cancel', (e) => { e.preventDefault(); answer(null); });
   askDialog.ask = top;
   $('dialogs').append(askDialog);
   askDialog.showModal();
-  input.focus();
+  askDialog.querySelector('input').focus();
+}
+
+function inputDialog(ask) {
+  const input = h('input', { type: 'text', id: 'ask-input', autocomplete: 'off', spellcheck: 'false' });
+  return h('dialog', { class: 'ask', 'aria-labelledby': 'ask-title' },
+    h('form', { onsubmit: (e) => { e.preventDefault(); answer(input.value); } },
+      h('h2', { id: 'ask-title' }, t('input')),
+      h('label', { for: 'ask-input' }, ask.prompt || ''), input,
+      h('div', { class: 'actions' },
+        h('button', { type: 'submit', class: 'primary' }, t('ok')),
+        h('button', { type: 'button', onclick: () => answer(null) }, t('cancel')))));
+}
+
+// ---- file and folder pickers --------------------------------------------------------
+
+// The picker that waits for a folder listing, if any.
+let picker = null;
+
+const parentOf = (path) => {
+  const trimmed = path.replace(/\\+$/, '');
+  const cut = trimmed.lastIndexOf('\\');
+  if (/^[A-Za-z]:$/.test(trimmed) || cut < 0) return '';
+  return cut === 2 ? trimmed.slice(0, 3) : trimmed.slice(0, cut);
+};
+const childOf = (folder, name) => (folder.endsWith('\\') ? folder + name : `${folder}\\${name}`);
+
+// A question for a file or a folder of the machine: its drives and folders to browse
+// (listed by the program on request), and a text field for typing the path, which is
+// checked before it is sent.
+function pickerDialog(kind) {
+  const forFile = kind === 'file';
+  const input = h('input', { type: 'text', id: 'ask-input', autocomplete: 'off', spellcheck: 'false' });
+  const where = h('p', { class: 'where' });
+  const up = h('button', { type: 'button', class: 'up' }, t('pickerUp'));
+  const list = h('ul', { class: 'pickerlist', 'aria-label': t(forFile ? 'pickerChooseFile' : 'pickerChooseFolder') });
+  const problem = h('p', { class: 'problem', role: 'alert' });
+  let folder = null;
+
+  const open = (path) => {
+    folder = path;
+    where.textContent = path || t('pickerDrives');
+    up.disabled = path === '';
+    fill(list, h('li', { class: 'none' }, t('pickerLoading')));
+    S.send({ list: path });
+  };
+  const entry = (label, kindClass, onclick, ondblclick = null) => h('li', {},
+    h('button', { type: 'button', class: kindClass, onclick, ondblclick }, label));
+  const show = (listing) => {
+    if (listing.path !== folder) return;
+    if (!listing.found) {
+      fill(list, h('li', { class: 'none' }, t('pickerNotFound')));
+      return;
+    }
+    const folders = listing.folders.map((name) => {
+      const path = folder === '' ? name : childOf(folder, name);
+      return entry(name, 'folder', () => { if (!forFile) input.value = path; open(path); });
+    });
+    const files = forFile ? listing.files.map((name) => {
+      const path = childOf(folder, name);
+      return entry(name, 'file', () => { input.value = path; problem.textContent = ''; }, () => submit(path));
+    }) : [];
+    fill(list, folders.length + files.length ? [...folders, ...files] : h('li', { class: 'none' }, t('pickerEmpty')));
+  };
+  const submit = (value) => {
+    if (value.trim() === '') { answer(''); return; }
+    if (!S.usablePath(value)) {
+      problem.textContent = t('badPath');
+      input.focus();
+      return;
+    }
+    answer(value);
+  };
+  up.addEventListener('click', () => open(parentOf(folder || '')));
+  input.addEventListener('input', () => { problem.textContent = ''; });
+
+  picker = { show, refresh: () => open(folder ?? '') };
+  const dialog = h('dialog', { class: 'ask picker', 'aria-labelledby': 'ask-title' },
+    h('form', { onsubmit: (e) => { e.preventDefault(); submit(input.value); } },
+      h('h2', { id: 'ask-title' }, t(forFile ? 'pickerChooseFile' : 'pickerChooseFolder')),
+      h('div', { class: 'browse' }, h('div', { class: 'wherebar' }, where, up), list),
+      h('label', { for: 'ask-input' }, t(forFile ? 'chooseFile' : 'chooseFolder')), input, problem,
+      h('div', { class: 'actions' },
+        h('button', { type: 'submit', class: 'primary' }, t('ok')),
+        h('button', { type: 'button', onclick: () => answer(null) }, t('cancel')))));
+  open('');
+  return dialog;
 }
 
 let noticeDialog = null;

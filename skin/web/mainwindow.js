@@ -54,6 +54,17 @@ const views = new Map();
 
 const button = (key, onclick, props = {}) => h('button', { type: 'button', onclick, ...props }, t(key));
 
+// Whether this build of the program does something for a command. The program lists its
+// working commands in "BuiltCommands" when the main window loads; a button that sends a
+// command ('data-command') which is not among them is switched off, and a page none of
+// whose commands works says so. Until the program has said, every command counts.
+function isBuilt(command) {
+  const list = v('BuiltCommands');
+  return list === '' || S.splitList(list).includes(command);
+}
+
+const countText = (n) => (n ? t(S.countKey(n), { n }) : t('empty'));
+
 function checkbox(name, key = name, after = null) {
   const id = uid('cb');
   const input = h('input', {
@@ -137,7 +148,7 @@ function tickList(list, items, tickVar = null) {
     const signature = JSON.stringify([all, state]);
     if (signature === shown) return;
     shown = signature;
-    count.textContent = all.length ? t('listCount', { n: all.length }) : t('empty');
+    count.textContent = countText(all.length);
     fill(ul, all.map((item, i) => {
       const id = uid('li');
       const input = h('input', { type: 'checkbox', id, checked: state[i], onchange: () => setTick(item, i, input.checked) });
@@ -152,8 +163,8 @@ function tickList(list, items, tickVar = null) {
   };
   control.selectButtons = () => [button('selectAll', () => control.tickAll(true)), button('selectNone', () => control.tickAll(false))];
   // A button that acts on the ticked items, usable only while some are ticked.
-  control.actOnTicked = (key, act) => {
-    const b = button(key, () => act(control.selected()), { class: 'primary' });
+  control.actOnTicked = (key, act, command = null) => {
+    const b = button(key, () => act(control.selected()), { class: 'primary', 'data-command': command });
     bind(() => { b.disabled = control.selected().length === 0; });
     return b;
   };
@@ -194,7 +205,7 @@ function cleanGroup(key, names, command, enabledVar = null, ...extra) {
     actions(
       button('selectAll', () => names.forEach((name) => setv(name, 'true'))),
       button('selectNone', () => names.forEach((name) => setv(name, 'false'))),
-      button('clean', () => cmd(command, names.map(flag).join(',')), { class: 'primary' })));
+      button('clean', () => cmd(command, names.map(flag).join(',')), { class: 'primary', 'data-command': command })));
   if (enabledVar) {
     bind(() => {
       const missing = v(enabledVar) === '0';
@@ -223,8 +234,8 @@ function privacySwitch(key, hideVar, showVar, hideCommand, showCommand) {
     next().focus();
     cmd(command);
   };
-  hide = button('hide', () => act(showVar, hideVar, hideCommand, () => show));
-  show = button('show', () => act(hideVar, showVar, showCommand, () => hide));
+  hide = button('hide', () => act(showVar, hideVar, hideCommand, () => show), { 'data-command': hideCommand });
+  show = button('show', () => act(hideVar, showVar, showCommand, () => hide), { 'data-command': showCommand });
   bind(update);
   return h('div', { class: 'switch' }, h('span', {}, t(key)), hide, show);
 }
@@ -270,21 +281,33 @@ function optionsPage() {
   ];
 }
 
-// The shredder's pending list of one kind, kept in a variable of the page's own.
+// The shredder's pending list of one kind, kept in a variable of the page's own. The list
+// is the choice: what it shows is exactly what the shred button sends, and an entry the
+// user does not want shredded is removed with its own button.
 function pendingList(kind, listVar, addKey, addCommand, dropCommand, shredKey, shredCommand) {
-  const list = tickList(kind, plainItems(listVar));
-  const shred = button(shredKey, () => cmd(shredCommand, S.splitList(v(listVar)).join('|')), { class: 'primary' });
-  bind(() => { shred.disabled = S.splitList(v(listVar)).length === 0; });
-  const drop = () => {
-    const chosen = list.selected();
-    for (const item of chosen) cmd(dropCommand, item);
-    setv(listVar, S.splitList(v(listVar)).filter((item) => !chosen.includes(item)).join('|'));
-    tickSet(kind).clear();
+  const items = () => S.splitList(v(listVar));
+  const drop = (item) => {
+    cmd(dropCommand, item);
+    setv(listVar, items().filter((other) => other !== item).join('|'));
   };
-  const dropButton = button('removeFromList', drop);
-  bind(() => { dropButton.disabled = list.selected().length === 0; });
-  return group(kind === 'files' ? 'shredFiles' : 'shredFolders', list.element,
-    actions(button(addKey, () => cmd(addCommand)), dropButton, shred));
+  const ul = h('ul', { class: 'ticklist pending' });
+  const count = h('p', { class: 'count', 'aria-live': 'polite' });
+  let shown = null;
+  bind(() => {
+    const all = items();
+    const signature = JSON.stringify(all);
+    if (signature === shown) return;
+    shown = signature;
+    count.textContent = countText(all.length);
+    fill(ul, all.map((item) => h('li', {}, h('span', { class: 'path' }, item),
+      h('button', { type: 'button', class: 'remove', 'aria-label': t('removeEntry', { name: item }),
+        'data-command': dropCommand, onclick: () => drop(item) }, t('remove')))));
+  });
+  const shred = button(shredKey, () => cmd(shredCommand, items().join('|')),
+    { class: 'primary', 'data-command': shredCommand });
+  bind(() => { shred.disabled = items().length === 0; });
+  return group(kind === 'files' ? 'shredFiles' : 'shredFolders', h('div', { class: 'listbox' }, ul, count),
+    actions(button(addKey, () => cmd(addCommand), { 'data-command': addCommand }), shred));
 }
 
 function driveOptions(namesVar) {
@@ -298,6 +321,8 @@ function shredderPage() {
       Number(v('DeleteMaxSize')) || 0, Number(v('DeleteMinSize')) || 0].join(','));
   }, { class: 'primary' });
   bind(() => { deleteButton.disabled = !v('PathValue') || !v('FileTypeValue'); });
+  const stopped = h('p', { class: 'note', role: 'status', hidden: true }, t('shredStopped'));
+  bind(() => { stopped.hidden = v('shredStopped') !== '1'; });
   const shredDrive = button('shredDriveNow', () => {
     cmd('IDC_FS_SH_SFSO', flag('SH_SFSO'));
     if (v('ShredDrive')) cmd('IDC_FS_HD_SHRED', v('ShredDrive'));
@@ -315,7 +340,7 @@ function shredderPage() {
         if (drive) cmd('IDC_FS_HD_SHRED', drive);
       }),
       checkbox('SH_SFSO', 'SH_SFSO', (on) => cmd('IDC_FS_SH_SFSO', on ? 'true' : 'false')),
-      actions(shredDrive)),
+      stopped, actions(shredDrive)),
     group('deleteByType',
       h('div', { class: 'row' }, field('PathValue', 'folder'), button('browse', () => cmd('IDC_FS_HD_BROWSE'))),
       h('div', { class: 'row' }, field('FileTypeValue', 'fileType', { size: '8' }),
@@ -350,14 +375,15 @@ function registryPage() {
   return [
     h('p', { class: 'intro' }, t('regIntro')),
     twoViews('registry',
-      group('findings', actions(button('scan', () => cmd('IDC_FS_SCAN_REG'), { class: 'primary' }),
-        button('restoreView', () => { showView('registry', 'restore'); cmd('IDC_FS_RESTORREGLIST'); })),
+      group('findings', actions(button('scan', () => cmd('IDC_FS_SCAN_REG'), { class: 'primary', 'data-command': 'IDC_FS_SCAN_REG' }),
+        button('restoreView', () => { showView('registry', 'restore'); cmd('IDC_FS_RESTORREGLIST'); },
+          { 'data-command': 'IDC_FS_RESTORREGLIST' })),
       noErrors, findings.element,
       actions(...findings.selectButtons(),
-        findings.actOnTicked('cleanSelected', (items) => cmd('IDC_FS_CLEAN_REG', items.join('|'))))),
+        findings.actOnTicked('cleanSelected', (items) => cmd('IDC_FS_CLEAN_REG', items.join('|')), 'IDC_FS_CLEAN_REG'))),
       group('backups', backups.element,
         actions(...backups.selectButtons(),
-          backups.actOnTicked('restore', (items) => cmd('IDC_FS_RESTOREREG', items.join('|'))),
+          backups.actOnTicked('restore', (items) => cmd('IDC_FS_RESTOREREG', items.join('|')), 'IDC_FS_RESTOREREG'),
           button('back', () => { showView('registry', 'scan'); cmd('IDC_FS_RESTOREBACK'); })))),
   ];
 }
@@ -375,10 +401,11 @@ function dllPage() {
     actions(button('scan', () => {
       if (v('DllDrive')) cmd('IDC_FS_DLL_HD', v('DllDrive'));
       cmd('IDC_FS_DLLCLEANER');
-    }, { class: 'primary' }), button('restoreView', () => { showView('dll', 'restore'); cmd('IDC_FS_RESTORENOW'); })),
+    }, { class: 'primary', 'data-command': 'IDC_FS_DLLCLEANER' }),
+    button('restoreView', () => { showView('dll', 'restore'); cmd('IDC_FS_RESTORENOW'); }, { 'data-command': 'IDC_FS_RESTORENOW' })),
     status, found.element,
     actions(...found.selectButtons(),
-      found.actOnTicked('remove', (items) => cmd('IDC_FS_DLL', items.join('|')))));
+      found.actOnTicked('remove', (items) => cmd('IDC_FS_DLL', items.join('|')), 'IDC_FS_DLL')));
   bind(() => {
     const scanning = v('MakeTheGUIDisable') === 'true';
     scanSet.disabled = scanning;
@@ -389,8 +416,8 @@ function dllPage() {
     twoViews('dll', scanSet,
       group('dllBackups', backups.element,
         actions(...backups.selectButtons(),
-          backups.actOnTicked('restore', (items) => cmd('IDC_FS_RESTORE', items.join('|'))),
-          button('refresh', () => cmd('IDC_FS_RESTORENOW')),
+          backups.actOnTicked('restore', (items) => cmd('IDC_FS_RESTORE', items.join('|')), 'IDC_FS_RESTORE'),
+          button('refresh', () => cmd('IDC_FS_RESTORENOW'), { 'data-command': 'IDC_FS_RESTORENOW' }),
           button('back', () => showView('dll', 'scan'))))),
   ];
 }
@@ -409,7 +436,8 @@ function pluginsPage() {
           () => v('PluginFilter') || 'installed', showList),
         list.element,
         actions(...list.selectButtons(),
-          list.actOnTicked('cleanSelected', (names) => cmd('IDC_FS_CLEANPLUGIN', names.map((name) => `${name}|`).join(''))),
+          list.actOnTicked('cleanSelected', (names) => cmd('IDC_FS_CLEANPLUGIN', names.map((name) => `${name}|`).join('')),
+            'IDC_FS_CLEANPLUGIN'),
           button('pluginEditor', () => showView('plugins', 'restore')))),
       group('pluginEditor',
         field('PluginNameVlaue_Reg_New', 'pluginName'),
@@ -418,15 +446,15 @@ function pluginsPage() {
         field('ListOneValues', 'pluginDetect'),
         linesField('ListOneValues3', 'pluginRegistry'),
         linesField('ListOneValues4', 'pluginFiles'),
-        actions(button('addFile', () => cmd('IDC_FS_BROWSE_FF'))),
+        actions(button('addFile', () => cmd('IDC_FS_BROWSE_FF'), { 'data-command': 'IDC_FS_BROWSE_FF' })),
         linesField('ListOneValues5', 'pluginFolders'),
-        actions(button('addFolder', () => cmd('IDC_FS_BROWSE_FOLDERS'))),
+        actions(button('addFolder', () => cmd('IDC_FS_BROWSE_FOLDERS'), { 'data-command': 'IDC_FS_BROWSE_FOLDERS' })),
         actions(
           button('save', () => {
             cmd('IDC_FS_PLUGIN_NEW');
             showView('plugins', 'list');
             showList(v('PluginFilter') || 'installed');
-          }, { class: 'primary' }),
+          }, { class: 'primary', 'data-command': 'IDC_FS_PLUGIN_NEW' }),
           button('back', () => showView('plugins', 'list'))))),
   ];
 }
@@ -462,7 +490,7 @@ function schedulerPage() {
     group('pageScheduler',
       radios('scheduleType', SCHEDULES.map((s) => [s, s]), type, (s) => setv('TypeOfSchedule', s)),
       h('div', { class: 'row' }, day, date, hour, minute, interval),
-      actions(button('save', save, { class: 'primary' }))),
+      actions(button('save', save, { class: 'primary', 'data-command': 'IDC_FS_SAVESCHEDULEOPTIONS' }))),
   ];
 }
 
@@ -477,7 +505,8 @@ function startupPage() {
   return [
     h('p', { class: 'intro' }, t('startupIntro')),
     group('pageStartup', list.element,
-      actions(list.actOnTicked('removeSelected', (names) => names.forEach((name) => cmd('IDC_FS_WHICHITEM', name))))),
+      actions(list.actOnTicked('removeSelected', (names) => names.forEach((name) => cmd('IDC_FS_WHICHITEM', name)),
+        'IDC_FS_WHICHITEM'))),
   ];
 }
 
@@ -487,7 +516,7 @@ function uninstallPage() {
     h('p', { class: 'intro' }, t('uninstallIntro')),
     group('pageUninstall', list.element,
       actions(button('uninstall', () => { if (list.chosen()) cmd('IDC_FS_UNISTALLPROGRAMS', list.chosen()); },
-        { class: 'primary' }))),
+        { class: 'primary', 'data-command': 'IDC_FS_UNISTALLPROGRAMS' }))),
   ];
 }
 
@@ -530,20 +559,20 @@ function boosterPage() {
       radios('connectionType', CONNECTIONS.map((c) => [c, c]), () => v('SelectedRadioBtn'), connect, true),
       h('h3', {}, t('figures')), figures),
     group('modes', radios('modes', MODES.map(([name, , key]) => [name, key]), chosenMode, chooseMode, true),
-      actions(button('apply', applyMode, { class: 'primary' }))),
+      actions(button('apply', applyMode, { class: 'primary', 'data-command': 'IDC_FS_ISB_WIZARDMODE' }))),
     group('advanced', h('div', { class: 'row' }, advanced.map(([, row]) => row)),
       actions(button('apply', () => {
         cmd('IDC_FS_ADVANCEDMODEFINISHED', advanced.map(([input]) => input.value.trim()).join(','));
         advanced.forEach(([input]) => delete input.dataset.edited);
-      }))),
+      }, { 'data-command': 'IDC_FS_ADVANCEDMODEFINISHED' }))),
     group('ping', field('PingInput', 'pingHost'), checkbox('EnablePingerCB_E', 'pingEnabled'),
       h('div', { class: 'field' }, h('label', { for: stepperId }, t('pingStep')), stepper),
-      actions(button('save', () => cmd('IDC_FS_PINGSETTINGS'), { class: 'primary' }))),
+      actions(button('save', () => cmd('IDC_FS_PINGSETTINGS'), { class: 'primary', 'data-command': 'IDC_FS_PINGSETTINGS' }))),
     group('controlPanels', actions(
-      button('internetSettings', () => cmd('IDC_FS_INTERNET SETTINGS')),
-      button('systemProperties', () => cmd('IDC_FS_SYSTEM PROPERTIES')),
-      button('modemSettings', () => cmd('IDC_FS_MODEM SETTINGS')),
-      button('networkSettings', () => cmd('IDC_FS_NETWORK SETTINGS')))),
+      button('internetSettings', () => cmd('IDC_FS_INTERNET SETTINGS'), { 'data-command': 'IDC_FS_INTERNET SETTINGS' }),
+      button('systemProperties', () => cmd('IDC_FS_SYSTEM PROPERTIES'), { 'data-command': 'IDC_FS_SYSTEM PROPERTIES' }),
+      button('modemSettings', () => cmd('IDC_FS_MODEM SETTINGS'), { 'data-command': 'IDC_FS_MODEM SETTINGS' }),
+      button('networkSettings', () => cmd('IDC_FS_NETWORK SETTINGS'), { 'data-command': 'IDC_FS_NETWORK SETTINGS' }))),
   ];
 }
 
@@ -565,28 +594,30 @@ function memoryPage() {
     group('memoryLoad', h('label', { for: meter.id, class: 'sr-only' }, t('memoryLoad')),
       h('div', { class: 'row' }, meter, value)),
     group('freeMemory', h('label', { for: sliderId }, t('freeShare')), h('div', { class: 'row' }, slider, shown),
-      actions(button('freeNow', () => cmd('IDC_FS_SCROLL', slider.value), { class: 'primary' }))),
+      actions(button('freeNow', () => cmd('IDC_FS_SCROLL', slider.value), { class: 'primary', 'data-command': 'IDC_FS_SCROLL' }))),
   ];
 }
 
+// Each page with the commands that do its work: a page none of whose commands the
+// program has built says so (see isBuilt).
 export const PAGES = [
-  ['windows', 'pageWindows', windowsPage],
-  ['ie', 'pageIE', iePage],
-  ['netscape', 'pageNetscape', netscapePage],
-  ['firefox', 'pageFirefox', firefoxPage],
-  ['opera', 'pageOpera', operaPage],
-  ['messengers', 'pageMessengers', messengersPage],
-  ['office', 'pageOffice', officePage],
-  ['options', 'pageOptions', optionsPage],
-  ['shredder', 'pageShredder', shredderPage],
-  ['registry', 'pageRegistry', registryPage],
-  ['dll', 'pageDll', dllPage],
-  ['plugins', 'pagePlugins', pluginsPage],
-  ['scheduler', 'pageScheduler', schedulerPage],
-  ['startup', 'pageStartup', startupPage],
-  ['uninstall', 'pageUninstall', uninstallPage],
-  ['booster', 'pageBooster', boosterPage],
-  ['memory', 'pageMemory', memoryPage],
+  ['windows', 'pageWindows', windowsPage, ['IDC_FS_WIN']],
+  ['ie', 'pageIE', iePage, ['IDC_FS_IE', 'IDC_FS_HIDETYPEDURLS']],
+  ['netscape', 'pageNetscape', netscapePage, ['IDC_FS_NS']],
+  ['firefox', 'pageFirefox', firefoxPage, ['IDC_FS_FF']],
+  ['opera', 'pageOpera', operaPage, ['IDC_FS_OP', 'IDC_FS_AOL']],
+  ['messengers', 'pageMessengers', messengersPage, ['IDC_FS_MSN', 'IDC_FS_ICQ', 'IDC_FS_YAHOO']],
+  ['office', 'pageOffice', officePage, ['IDC_FS_MO']],
+  ['options', 'pageOptions', optionsPage, ['IDC_FS_LANGUAGE', 'IDC_FS_OPT']],
+  ['shredder', 'pageShredder', shredderPage, ['IDC_FS_SHREDFILES', 'IDC_FS_SHREDDRIVE', 'IDC_FS_DELETE']],
+  ['registry', 'pageRegistry', registryPage, ['IDC_FS_SCAN_REG']],
+  ['dll', 'pageDll', dllPage, ['IDC_FS_DLLCLEANER']],
+  ['plugins', 'pagePlugins', pluginsPage, ['IDC_FS_CLEANPLUGIN']],
+  ['scheduler', 'pageScheduler', schedulerPage, ['IDC_FS_SAVESCHEDULEOPTIONS']],
+  ['startup', 'pageStartup', startupPage, ['IDC_FS_WHICHITEM']],
+  ['uninstall', 'pageUninstall', uninstallPage, ['IDC_FS_UNISTALLPROGRAMS']],
+  ['booster', 'pageBooster', boosterPage, ['IDC_FS_CONNECTION']],
+  ['memory', 'pageMemory', memoryPage, ['IDC_FS_SCROLL']],
 ];
 
 // ---- the window ---------------------------------------------------------------------
@@ -615,6 +646,13 @@ function progressPanel() {
   return panel;
 }
 
+// Said before the page goes: with a schedule armed, closing it leaves the program running.
+function backgroundNote() {
+  const note = h('p', { class: 'note banner', role: 'status', hidden: true }, t('staysRunning'));
+  bind(() => { note.hidden = !S.skin.background; });
+  return note;
+}
+
 function buildFrame() {
   binders = [];
   const version = h('span', { class: 'version' });
@@ -628,7 +666,7 @@ function buildFrame() {
         button('help', () => cmd('IDC_FS_HELP')),
         button('minimize', () => cmd('IDC_FS_MINIMIZE')),
         button('close', () => cmd('IDC_FS_CLOSE')))),
-    progressPanel(),
+    progressPanel(), backgroundNote(),
     h('div', { class: 'body' }, nav, h('main', { id: 'page', tabindex: '-1' })));
   headerBinders = binders;
   binders = null;
@@ -641,9 +679,12 @@ function goTo(id, focus) {
   if (location.hash !== `#${id}`) history.replaceState(null, '', `#${id}`);
   current = id;
   if (!built.has(id)) {
-    const [, key, make] = PAGES.find(([page]) => page === id);
+    const [, key, make, commands] = PAGES.find(([page]) => page === id);
     binders = [];
-    const section = h('section', { 'aria-labelledby': `title-${id}` }, h('h2', { id: `title-${id}` }, t(key)), make());
+    const notBuilt = h('p', { class: 'note notbuilt', role: 'status', hidden: true }, t('notBuilt'));
+    bind(() => { notBuilt.hidden = commands.some(isBuilt); });
+    const section = h('section', { 'aria-labelledby': `title-${id}` }, h('h2', { id: `title-${id}` }, t(key)), notBuilt,
+      make());
     built.set(id, { section, binders });
     binders = null;
   }
@@ -659,7 +700,14 @@ function goTo(id, focus) {
 
 function sync() {
   for (const fn of headerBinders) fn();
-  if (current) for (const fn of built.get(current).binders) fn();
+  if (!current) return;
+  const page = built.get(current);
+  for (const fn of page.binders) fn();
+  for (const el of page.section.querySelectorAll('[data-command]')) {
+    if (isBuilt(el.dataset.command)) continue;
+    el.disabled = true;
+    el.title = t('notBuiltButton');
+  }
 }
 
 // The element of the main window, built anew (after a language switch) when asked.

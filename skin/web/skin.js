@@ -8,6 +8,7 @@
 export const skin = {
   windows: new Map(),   // name -> [window, ...] in creation order
   tray: { intray: false, tip: '' },
+  background: false,    // the program goes on working when the last page closes
   busy: false,
   replaying: false,     // the host is bringing this page up to date
   dirty: new Set(),     // names of windows whose view needs an update
@@ -84,6 +85,27 @@ export function splitList(text) {
   return s === '' ? [] : s.split('|').filter((item) => item !== '');
 }
 
+// Forgets every window: another page drove the program meanwhile, and the replay that
+// follows brings this one up to date from scratch.
+export function reset() {
+  skin.windows.clear();
+  skin.tray = { intray: false, tip: '' };
+  skin.background = false;
+  skin.busy = false;
+}
+
+// A path the Windows file functions can take: not empty, none of the characters Windows
+// forbids in names (< > | * ? " and control characters), at most 259 characters. The
+// program checks the same before it adds a path.
+const FORBIDDEN = /[<>|*?"\u0000-\u001f\u007f]/u;
+export function usablePath(path) {
+  const length = [...path].length;
+  return path.trim() !== '' && length < 260 && !FORBIDDEN.test(path);
+}
+
+// "3 entries", "1 entry", or that the list is empty.
+export function countKey(n) { return n === 1 ? 'listCountOne' : 'listCount'; }
+
 // Applies one event of the program; returns the window it touched (or null).
 export function apply(ev) {
   switch (ev.ev) {
@@ -119,6 +141,9 @@ export function apply(ev) {
       return null;
     case 'cursor':
       skin.busy = ev.value === 'busy';
+      return null;
+    case 'background':
+      skin.background = !!ev.stay;
       return null;
     default:
       return null;

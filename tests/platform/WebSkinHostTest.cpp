@@ -15,6 +15,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #pragma GCC diagnostic pop
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -336,7 +337,7 @@ TEST_F(WebSkinHostTest, ReloadedPageSeesWhatThePageChanged) {
   EXPECT_EQ(found, 1);
 }
 
-TEST_F(WebSkinHostTest, NewestPageDrivesTheProgramAndTheOlderOneIsToldSo) {
+TEST_F(WebSkinHostTest, NewestPageDrivesTheProgramAndTheOlderOneTakesOverWhenItCloses) {
   start();
   auto main = mainWindow();
   Page older;
@@ -347,13 +348,56 @@ TEST_F(WebSkinHostTest, NewestPageDrivesTheProgramAndTheOlderOneIsToldSo) {
   ASSERT_EQ(newer.open(port_, site("ws"), origin()), 101);
   newer.until([](const Json& m) { return isEvent(m, "sync") && m["phase"] == "end"; });
   EXPECT_EQ(older.next(), Json::parse(R"({"ev":"elsewhere"})"));
-  EXPECT_EQ(older.next(), std::nullopt);  // and closed
 
+  // The older page stays connected but no longer drives the program.
+  older.send({{"win", "mainfrm"}, {"cmd", "IDC_FS_DRAG"}});
   newer.send({{"win", "mainfrm"}, {"cmd", "IDC_FS_HELP"}});
   settle();
   EXPECT_EQ(recorder_.commands, std::vector<std::string>{"IDC_FS_HELP()"});
   main->SetVariable("_root.RamValue", "12");
   EXPECT_EQ(newer.next().value_or(Json())["value"], "12");
+
+  // Closing the driving page hands over: the older page is brought up to date and drives.
+  newer.close();
+  const auto replay = older.until([](const Json& m) { return isEvent(m, "sync") && m["phase"] == "end"; });
+  ASSERT_FALSE(replay.empty());
+  EXPECT_EQ(replay.front(), Json::parse(R"({"ev":"sync","phase":"begin"})"));
+  EXPECT_NE(std::find(replay.begin(), replay.end(),
+                      Json::parse(R"({"ev":"set","win":"mainfrm","name":"_root.RamValue","value":"12"})")),
+            replay.end());
+  older.send({{"win", "mainfrm"}, {"cmd", "IDC_FS_MINIMIZE"}});
+  settle();
+  EXPECT_EQ(recorder_.commands, (std::vector<std::string>{"IDC_FS_HELP()", "IDC_FS_MINIMIZE()"}));
+}
+
+TEST_F(WebSkinHostTest, AnArmedScheduleKeepsTheProgramWithoutPagesAndPagesAreTold) {
+  start(100ms);
+  auto main = mainWindow();
+  host_->setStaysInBackground(true);
+  {
+    Page page;
+    ASSERT_EQ(page.open(port_, site("ws"), origin()), 101);
+    const auto replay = page.until([](const Json& m) { return isEvent(m, "sync") && m["phase"] == "end"; });
+    EXPECT_NE(std::find(replay.begin(), replay.end(), Json::parse(R"({"ev":"background","stay":true})")),
+              replay.end());
+    page.close();
+  }
+  std::this_thread::sleep_for(400ms);
+  EXPECT_NO_THROW(settle());
+
+  // Disarmed, the next page that closes for good ends the program.
+  host_->setStaysInBackground(false);
+  Page page;
+  ASSERT_EQ(page.open(port_, site("ws"), origin()), 101);
+  page.until([](const Json& m) { return isEvent(m, "sync") && m["phase"] == "end"; });
+  page.close();
+  std::this_thread::sleep_for(400ms);
+  try {
+    settle();
+    ADD_FAILURE() << "the program did not end";
+  } catch (const Ended& ended) {
+    EXPECT_EQ(ended.code, 0);
+  }
 }
 
 TEST_F(WebSkinHostTest, ClosingTheLastPageEndsTheProgramOnlyAfterTheGracePeriod) {

@@ -17,12 +17,16 @@ TEST(ModuleHelpers, StripBarsRemovesOneBarAtEachEnd) {
   EXPECT_EQ(TextBeforeNul("plain"), "plain");
 }
 
-TEST(ModuleHelpers, EngineMessagesComeFromTheChosenLanguage) {
-  test::TestMachine machine;
+void writeMessageFiles(test::TestMachine& machine) {
   test::writeHostFile(machine.hostC("Program Files/Purgavia/skin/msgs.ini"), "[QMR]\r\nmsg15=Deleted\r\n");
   test::writeHostFile(machine.hostC("Program Files/Purgavia/skin/msgsg.ini"), "[QMR]\r\nmsg15=Entfernt\r\n");
+}
+
+TEST(ModuleHelpers, EngineMessagesComeFromTheEnginesOwnLanguageSetting) {
+  test::TestMachine machine;
+  writeMessageFiles(machine);
   platform::SettingsStore& settings = machine.platform().settings();
-  EXPECT_EQ(EngineMessage("msg15"), "Entfernt");  // no setting: German
+  ASSERT_TRUE(settings.save("PGVX", "Lang", "Lang", "English"));  // the program's choice does not win
   struct Case {
     const char* setting;
     const char* text;
@@ -32,6 +36,24 @@ TEST(ModuleHelpers, EngineMessagesComeFromTheChosenLanguage) {
     EXPECT_EQ(EngineMessage("msg15"), tc.text) << tc.setting;
   }
   EXPECT_EQ(EngineMessage("msg99"), "");
+}
+
+// Without a setting of its own the engine speaks the language chosen in the program (an
+// English user once got German log lines), and English when none was chosen either.
+TEST(ModuleHelpers, WithoutItsOwnSettingTheEngineFollowsTheProgramsLanguage) {
+  struct Case {
+    const char* program;  // nullptr: never chosen
+    const char* text;
+  } cases[] = {{nullptr, "Deleted"}, {"English", "Deleted"}, {"Deutsch", "Entfernt"}};
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.program ? tc.program : "(none)");
+    test::TestMachine machine;
+    writeMessageFiles(machine);
+    if (tc.program) {
+      ASSERT_TRUE(machine.platform().settings().save("PGVX", "Lang", "Lang", tc.program));
+    }
+    EXPECT_EQ(EngineMessage("msg15"), tc.text);
+  }
 }
 
 }  // namespace

@@ -68,7 +68,15 @@ TEST_F(ShellTest, ShellCommandsReachTheSkinHost) {
   Events web = session->untilIdle();
   EXPECT_GE(indexOf(web, {{"ev", "shell"}, {"verb", "Open"}, {"show", 0}}), 0);
 
-  // No updater window exists, so each check starts the updater.
+  // Without an updater the user is told so at once, and nothing is started.
+  session->command("mainfrm", "IDC_FS_CHECKUPDATES");
+  Events none = session->untilIdle();
+  ASSERT_EQ(eventsOf(none, "notice").size(), 1u);
+  EXPECT_NE(eventsOf(none, "notice")[0]["text"].get<std::string>().find("No updater is installed"), std::string::npos);
+  EXPECT_TRUE(eventsOf(none, "shell").empty());
+
+  // With one, and no updater window open, each check starts it.
+  writeHostFile(programFolderHost() + "/update.exe", "MZ");
   session->command("mainfrm", "IDC_FS_CHECKUPDATES");
   Events update = session->untilIdle();
   EXPECT_GE(indexOf(update, {{"ev", "shell"},

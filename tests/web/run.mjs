@@ -210,6 +210,15 @@ test('every page renders; a screenshot of each is kept', async () => {
     await mainWindow(page).locator('nav a').first().waitFor();
     const areas = await page.locator('nav a').allTextContents();
     assert.equal(areas.length, 17);
+    // A page whose part of the program is not built says so and its buttons are off;
+    // a built one does not.
+    const notBuilt = page.locator('#page .notbuilt');
+    await goTo(page, 'Registry cleaner');
+    await notBuilt.waitFor();
+    assert.equal(await page.getByRole('button', { name: 'Scan', exact: true }).isDisabled(), true);
+    await goTo(page, 'Shredder');
+    assert.equal(await notBuilt.isVisible(), false);
+    assert.equal(await page.getByRole('button', { name: 'Add file…' }).isDisabled(), false);
     let n = 1;
     for (const area of areas) {
       await goTo(page, area);
@@ -252,9 +261,171 @@ test('shredding asks first: "no" keeps the file, "yes" shreds it; the log view t
     await tab.waitForLoadState();
     const day = new Date();
     assert.match(tab.url(), new RegExp(`/doc/[0-9a-f]{32}/${day.getDate()}-${day.getMonth() + 1}-${day.getFullYear()}_Log\\.txt$`));
-    assert.match(await tab.locator('body').innerText(), /private\.txt/i);
+    // The engine's log line is in the language chosen in the program (English here).
+    assert.match(await tab.locator('body').innerText(), /Shredded file: C:\\private\.txt/);
     await log.waitFor({ state: 'hidden' });  // viewing the log hides the view
     assert.deepEqual(page.problems, []);
+  });
+});
+
+// Adds a path through the file or folder picker, typed into its text field.
+async function addTyped(page, buttonName, path) {
+  await page.getByRole('button', { name: buttonName }).click();
+  const ask = page.locator('dialog.ask[open]');
+  await ask.getByRole('textbox').fill(path);
+  await ask.getByRole('button', { name: 'OK', exact: true }).click();
+  await ask.waitFor({ state: 'detached' });
+}
+
+test('only what the pending list shows is shredded, and a path that is not there is named', async () => {
+  const machine = newMachine();
+  for (const name of ['keep.txt', 'go.txt']) writeFileSync(onDriveC(machine, name), `${name}\r\n`);
+  await usingProgram(machine, async (run, context, address) => {
+    const page = await openPage(context, address);
+    await goTo(page, 'Shredder');
+    const files = page.locator('#page fieldset', { hasText: 'Shred files' }).first();
+    await addTyped(page, 'Add file…', 'C:\\go.txt');
+    await files.getByText('1 entry', { exact: true }).waitFor();
+    await addTyped(page, 'Add file…', 'C:\\keep.txt');
+    await addTyped(page, 'Add file…', 'C:\\gone.txt');
+    await files.getByText('3 entries', { exact: true }).waitFor();
+    // The user takes keep.txt off the list: it is not shredded.
+    await files.getByRole('button', { name: 'Remove C:\\keep.txt' }).click();
+    await files.getByText('2 entries', { exact: true }).waitFor();
+    await page.getByRole('button', { name: 'Shred files' }).click();
+    await answerBox(page, 'Shred files', 'Yes');
+    const box = messageBox(page).last();
+    await box.locator('h2', { hasText: 'Not found' }).waitFor();
+    assert.match(await box.innerText(), /C:\\gone\.txt/);
+    assert.doesNotMatch(await box.innerText(), /go\.txt\n|keep/);
+    await shot(page, '25-not-found');
+    await answerBox(page, 'Not found', 'OK');
+    assert.equal(existsSync(onDriveC(machine, 'go.txt')), false);
+    assert.equal(readFileSync(onDriveC(machine, 'keep.txt'), 'utf8'), 'keep.txt\r\n');
+
+    // The log view shows its message below the page: it covers no field, and the next
+    // operation clears it.
+    const log = page.locator('#log');
+    await log.locator('.logtext', { hasText: 'Operation completed' }).waitFor();
+    const logBox = await log.boundingBox();
+    for (const field of await page.locator('#main input:visible, #main select:visible').all()) {
+      const r = await field.boundingBox();
+      if (r) assert.ok(r.y + r.height <= logBox.y || r.y >= logBox.y + logBox.height, 'a field under the log view');
+    }
+    await page.getByRole('button', { name: 'Add file…' }).click();
+    assert.equal(await log.locator('.logtext').innerText(), '');
+    await page.locator('dialog.ask[open]').getByRole('button', { name: 'Cancel' }).click();
+    assert.deepEqual(page.problems, []);
+  });
+});
+
+test('delete by type asks first, naming folder, type and sizes; "no" keeps everything', async () => {
+  const machine = newMachine();
+  mkdirSync(onDriveC(machine, 'junk'));
+  for (const name of ['a.tmp', 'b.tmp', 'c.doc']) writeFileSync(onDriveC(machine, `junk\\${name}`), 'x');
+  await usingProgram(machine, async (run, context, address) => {
+    const page = await openPage(context, address);
+    await goTo(page, 'Shredder');
+    await page.getByLabel('Folder', { exact: true }).fill('C:\\junk');
+    await page.getByLabel('File extension', { exact: true }).fill('tmp');
+    await page.getByRole('button', { name: 'Delete', exact: true }).click();
+    const box = messageBox(page).last();
+    await box.locator('h2', { hasText: 'Delete by file type' }).waitFor();
+    const question = await box.innerText();
+    assert.match(question, /"tmp"/);
+    assert.match(question, /C:\\junk/);
+    assert.match(question, /of any size/);
+    await shot(page, '26-delete-by-type');
+    await answerBox(page, 'Delete by file type', 'No');
+    for (const name of ['a.tmp', 'b.tmp', 'c.doc']) assert.equal(existsSync(onDriveC(machine, `junk\\${name}`)), true);
+
+    await page.getByRole('button', { name: 'Delete', exact: true }).click();
+    await answerBox(page, 'Delete by file type', 'Yes');
+    await page.waitForFunction(() => document.body.dataset.idle === 'ready');
+    assert.equal(existsSync(onDriveC(machine, 'junk\\a.tmp')), false);
+    assert.equal(existsSync(onDriveC(machine, 'junk\\c.doc')), true);
+
+    // A folder that is not there is named instead of being reported done.
+    await page.getByLabel('Folder', { exact: true }).fill('C:\\nowhere');
+    await page.getByRole('button', { name: 'Delete', exact: true }).click();
+    await messageBox(page).last().locator('h2', { hasText: 'Not found' }).waitFor();
+    assert.match(await messageBox(page).last().innerText(), /C:\\nowhere/);
+    await answerBox(page, 'Not found', 'OK');
+    assert.deepEqual(page.problems, []);
+  });
+});
+
+test('the picker browses the machine\'s drives (never the host\'s root) and refuses bad typed paths', async () => {
+  const machine = newMachine();
+  await usingProgram(machine, async (run, context, address) => {
+    const page = await openPage(context, address);
+    await goTo(page, 'Shredder');
+    await page.getByRole('button', { name: 'Add folder…' }).click();
+    const ask = page.locator('dialog.ask[open]');
+    const list = ask.locator('.pickerlist');
+    await list.getByRole('button', { name: 'C:\\', exact: true }).waitFor();
+    const drives = await list.getByRole('button').allTextContents();
+    assert.deepEqual(drives, ['C:\\']);  // the machine maps Z: to the host's root: never shown
+    await list.getByRole('button', { name: 'C:\\', exact: true }).click();
+    await list.getByRole('button', { name: 'Documents and Settings', exact: true }).click();
+    await list.getByRole('button', { name: 'All Users', exact: true }).waitFor();
+    assert.equal(await ask.getByRole('textbox').inputValue(), 'C:\\Documents and Settings');
+    await shot(page, '27-picker');
+
+    for (const bad of ['C:\\a|b', 'C:\\what?', 'C:\\' + 'x'.repeat(20000)]) {
+      await ask.getByRole('textbox').fill(bad);
+      await ask.getByRole('button', { name: 'OK', exact: true }).click();
+      await ask.getByRole('alert').getByText('This path cannot be used', { exact: false }).waitFor();
+      assert.equal(await ask.isVisible(), true);
+    }
+    await ask.getByRole('button', { name: 'Cancel' }).click();
+    await ask.waitFor({ state: 'detached' });
+    assert.equal(await page.locator('#page fieldset', { hasText: 'Folders' }).first().getByText('Nothing to show.').isVisible(), true);
+    assert.deepEqual(page.problems, []);
+  });
+});
+
+test('the engine\'s log lines follow the language chosen in the program', async () => {
+  const machine = newMachine();
+  writeFileSync(onDriveC(machine, 'zweite.txt'), 'x');
+  await usingProgram(machine, async (run, context, address) => {
+    const page = await openPage(context, address);
+    await goTo(page, 'Options');
+    await page.getByLabel('Language', { exact: true }).selectOption('Deutsch');
+    await goTo(page, 'Schredder');
+    await addTyped(page, 'Datei hinzufügen…', 'C:\\zweite.txt');
+    await page.getByRole('button', { name: 'Dateien schreddern' }).click();
+    await answerBox(page, 'Dateien schreddern', 'Ja');
+    const log = page.locator('#log');
+    await log.getByRole('button', { name: 'Protokoll anzeigen' }).and(page.locator(':enabled')).waitFor();
+    const [tab] = await Promise.all([context.waitForEvent('page'), log.getByRole('button', { name: 'Protokoll anzeigen' }).click()]);
+    await tab.waitForLoadState();
+    assert.match(await tab.locator('body').innerText(), /Datei geschreddert: C:\\zweite\.txt/);
+    assert.deepEqual(page.problems, []);
+  });
+});
+
+test('closing one of two pages hands the program to the other', async () => {
+  const machine = newMachine();
+  await usingProgram(machine, async (run, context, address) => {
+    const first = await openPage(context, address);
+    await mainWindow(first).locator('h1').waitFor();
+    const second = await openPage(context, address);
+    await mainWindow(second).locator('h1').waitFor();
+    await first.getByText('Purgavia is now shown in another tab or window.').waitFor();
+
+    await second.close();
+    await first.locator('#status').waitFor({ state: 'hidden' });
+    await mainWindow(first).locator('h1').waitFor();
+    assert.equal(await ended(run, 6000), 'still running');
+    // The page that took over drives the program.
+    await goTo(first, 'Options');
+    await first.getByRole('button', { name: 'Check for updates' }).click();
+    await first.locator('dialog.notice[open]').getByText('No updater is installed', { exact: false }).waitFor();
+    await first.locator('dialog.notice[open]').getByRole('button', { name: 'OK' }).click();
+    assert.deepEqual(first.problems, []);
+    await first.close();
+    assert.equal(await ended(run, 15000), 0);
   });
 });
 
