@@ -21,6 +21,8 @@ inline const std::string kDriveTitle = "Shred free space";
 inline const std::string kChooseDrive = "Please choose a drive first.";
 inline const std::string kInProgress = "Shredding in progress, please wait...";
 inline const std::string kShreddingFiles = "Shredding files";
+inline const std::string kNotFound = "Not found";
+inline const std::string kByType = "Delete by file type";
 }  // namespace shred
 
 class ShredderCommandsTest : public ShellTest {
@@ -156,6 +158,57 @@ TEST_F(ShredderCommandsTest, FilesAreShreddedOnlyWhenTheUserSaysYes) {
       << "the pending list is cleared after a shred";
 }
 
+// A chosen path that is not there is named to the user after the shred, in one box with
+// every such path, instead of passing for done.
+TEST_F(ShredderCommandsTest, PathsThatAreNotThereAreNamedAfterTheShred) {
+  put("here/a.txt");
+  put("here/sub/b.txt");
+  struct Case {
+    const char* command;
+    const char* title;
+    const char* list;
+    const char* lead;
+    std::vector<std::string> missing;
+  } cases[] = {
+      {"IDC_FS_SHREDFILES", "Shred files", "|C:\\gone.txt|C:\\here\\a.txt|C:\\here\\sub|",
+       "These files were not found and were not shredded:", {"C:\\gone.txt", "C:\\here\\sub"}},
+      {"IDC_FS_SHREDFOLDERS", "Shred folders", "C:\\nothing|C:\\here\\sub",
+       "These folders were not found and were not shredded:", {"C:\\nothing"}},
+  };
+  auto session = startAndWait();
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.command);
+    const Events events = confirmed(*session, tc.command, tc.list, tc.title, en::kYes);
+    EXPECT_EQ(lastEvent(events), Json({{"ev", "idle"}, {"waiting", "msgboxWindow"}}));
+    EXPECT_EQ(lastSet(events, "msgboxWindow", "_root.title1"), shred::kNotFound);
+    std::string expected = tc.lead;
+    for (const std::string& path : tc.missing) expected += "\n" + path;
+    EXPECT_EQ(lastSet(events, "msgboxWindow", "_root.message"), expected);
+    session->command("msgboxWindow", shred::kNotFound, en::kOk);
+    EXPECT_EQ(lastEvent(session->untilIdle()), Json({{"ev", "idle"}}));
+  }
+  EXPECT_FALSE(existsC("here/a.txt"));
+  EXPECT_FALSE(existsC("here/sub"));
+}
+
+TEST_F(ShredderCommandsTest, TypedPathsThatWindowsCannotTakeAreRefused) {
+  auto session = startAndWait();
+  const std::string cases[] = {"C:\\a|b.txt", "C:\\what?.txt", "C:\\<x>", "C:\\tab\there",
+                               "C:\\" + std::string(257, 'x')};
+  for (const std::string& path : cases) {
+    SCOPED_TRACE(path);
+    const Events events = add(*session, "IDC_FS_ADDFILETOSHRED", path);
+    EXPECT_EQ(lastSet(events, "mainfrm", "_root.DoAdd_SFI"), std::nullopt);
+    ASSERT_EQ(eventsOf(events, "notice").size(), 1u);
+    EXPECT_NE(eventsOf(events, "notice")[0]["text"].get<std::string>().find("This path cannot be used"),
+              std::string::npos);
+  }
+  // The longest path Windows takes, 259 characters, is accepted.
+  EXPECT_EQ(lastSet(add(*session, "IDC_FS_ADDFOLDERSTOSHRED", "C:\\" + std::string(256, 'x')), "mainfrm",
+                    "_root.DoAdd_SFO"),
+            "true");
+}
+
 TEST_F(ShredderCommandsTest, FoldersAreShreddedWithEverythingInThem) {
   put("old/sub/deep.txt");
   put("old/top.doc");
@@ -256,6 +309,26 @@ TEST_F(DriveShredTest, WithTheFreeSpaceFlagTheDriveShredWipesTheFreeSpace) {
   EXPECT_GT(indexOf(events, {{"ev", "cursor"}, {"value", "arrow"}}, off), off);
 }
 
+TEST_F(DriveShredTest, AStoppedWipeLeavesALogLineAndAStoppedStateUntilTheNextShred) {
+  auto session = startAndWait();
+  session->command("mainfrm", "IDC_FS_HD_SHRED", "D:\\");
+  session->command("mainfrm", "IDC_FS_SH_SFSO", "true");
+  session->command("mainfrm", "IDC_FS_SHREDDRIVE");
+  session->untilIdle();
+  session->sendLines({Json({{"win", "msgboxWindow"}, {"cmd", shred::kDriveTitle}, {"args", en::kYes}}).dump(),
+                      Json({{"win", "mainfrm"}, {"cmd", "ID_FS_CANCELSHREDDER"}, {"args", ""}}).dump()});
+  const Events stopped = session->untilIdle();
+  EXPECT_EQ(lastSet(stopped, "mainfrm", "_root.shredStopped"), "1");
+  EXPECT_EQ(lastSet(stopped, "LogForm", "_root.LogFile"), "Stopped: the drive was only partly shredded.");
+  EXPECT_GE(indexOf(stopped, {{"ev", "show"}, {"win", "LogForm"}}), 0);
+  EXPECT_FALSE(onDrive("TmpShred.1")) << "no filler is left behind";
+
+  // The next drive shred clears the state and, run to its end, reports no stop.
+  const Events again = confirmed(*session, "IDC_FS_SHREDDRIVE", "", shred::kDriveTitle, en::kYes);
+  EXPECT_EQ(lastSet(again, "mainfrm", "_root.shredStopped"), "0");
+  EXPECT_EQ(lastSet(again, "LogForm", "_root.LogFile"), std::nullopt);
+}
+
 TEST_F(DriveShredTest, WithoutTheFlagTheDriveRootIsNeverShredded) {
   auto session = startAndWait();
   const Events events = shredDrive(*session, {"TRUE"});  // not "true": the flag stays false
@@ -277,15 +350,30 @@ TEST_F(ShredderCommandsTest, DeleteByTypeShredsOneTypeInOneFolderWithinTheSizeWi
 
   for (const char* ignored : {"undefined,b,2,1", "a,undefined,2,1", "a,b,two,1", "a,b,2"}) {
     session->command("mainfrm", "IDC_FS_DELETE", ignored);
-    session->untilIdle();
+    EXPECT_EQ(lastEvent(session->untilIdle()), Json({{"ev", "idle"}})) << ignored;
   }
   EXPECT_TRUE(existsC("t/mid.tmp"));
 
-  session->command("mainfrm", "IDC_FS_DELETE", "a,b,2,1");
-  session->untilIdle();
+  // Nothing is shredded before the user has said yes to a question that names it all.
+  Events box;
+  confirmed(*session, "IDC_FS_DELETE", "a,b,2,1", shred::kByType, en::kNo, &box);
+  EXPECT_EQ(lastSet(box, "msgboxWindow", "_root.message"),
+            "Do you really want to shred the files of type \"tmp\" directly in C:\\t, from 1 KB to 2 KB? "
+            "Shredded files cannot be recovered.");
+  EXPECT_TRUE(existsC("t/mid.tmp"));
+
+  confirmed(*session, "IDC_FS_DELETE", "a,b,2,1", shred::kByType, en::kYes);
   EXPECT_FALSE(existsC("t/mid.tmp"));
   for (const char* kept : {"t/small.tmp", "t/big.tmp", "t/mid.doc", "t/sub/mid.tmp"})
     EXPECT_TRUE(existsC(kept)) << kept;
+
+  // Without a size window the question says so; a folder that is not there is named.
+  confirmed(*session, "IDC_FS_DELETE", "a,b,0,0", shred::kByType, en::kNo, &box);
+  EXPECT_NE(lastSet(box, "msgboxWindow", "_root.message")->find("C:\\t, of any size?"), std::string::npos);
+  session->setVariable("mainfrm", "_root.PathValue", "C:\\nowhere");
+  confirmed(*session, "IDC_FS_DELETE", "a,b,0,0", shred::kNotFound, en::kOk, &box);
+  EXPECT_EQ(lastSet(box, "msgboxWindow", "_root.message"),
+            "These folders were not found and were not shredded:\nC:\\nowhere");
 }
 
 TEST_F(ShredderCommandsTest, TheDriveListHoldsRemovableAndFixedDrives) {

@@ -307,11 +307,20 @@ test('only what the pending list shows is shredded, and a path that is not there
     // operation clears it.
     const log = page.locator('#log');
     await log.locator('.logtext', { hasText: 'Operation completed' }).waitFor();
-    const logBox = await log.boundingBox();
-    for (const field of await page.locator('#main input:visible, #main select:visible').all()) {
-      const r = await field.boundingBox();
-      if (r) assert.ok(r.y + r.height <= logBox.y || r.y >= logBox.y + logBox.height, 'a field under the log view');
-    }
+    // Every field in view is on top where it is shown: nothing covers it.
+    const covered = await page.evaluate(() => {
+      const view = document.getElementById('page').getBoundingClientRect();
+      return [...document.querySelectorAll('#main input, #main select, #main textarea')].filter((field) => {
+        const r = field.getBoundingClientRect();
+        const x = r.left + r.width / 2;
+        const y = r.top + r.height / 2;
+        if (r.width === 0 || y < view.top || y > view.bottom) return false;
+        const top = document.elementFromPoint(x, y);
+        return top !== field && !field.contains(top) && !(top && top.control === field);
+      }).map((field) => field.id);
+    });
+    assert.deepEqual(covered, []);
+    assert.ok((await log.boundingBox()).y >= (await page.locator('#page').boundingBox()).y);
     await page.getByRole('button', { name: 'Add file…' }).click();
     assert.equal(await log.locator('.logtext').innerText(), '');
     await page.locator('dialog.ask[open]').getByRole('button', { name: 'Cancel' }).click();
