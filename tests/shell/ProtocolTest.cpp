@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/shell/ShellFixture.h"
 
@@ -270,6 +271,46 @@ TEST_F(ShellTest, AHiveThatCannotBeReadIsNeverOverwritten) {
   EXPECT_TRUE(events.empty());
   EXPECT_NE(session->errors().find("user.reg"), std::string::npos) << session->errors();
   EXPECT_EQ(readHostFile(user), "WINE REGISTRY Version 2\n[Software\\\\Broken] 0\n\"a\"=hex:zz\n");
+}
+
+// The pickers' folder listings: drives without the host's root, folders and files sorted
+// without regard to case, links left out, answered at once even while a question waits.
+TEST_F(ShellTest, FolderListingsShowTheMachineAndNothingBehindIt) {
+  writeHostFile(hostC("Data/b.txt"), "x");
+  writeHostFile(hostC("Data/A.txt"), "x");
+  writeHostFile(hostC("Data/zeta/c.txt"), "x");
+  writeHostFile(hostC("Data/Alpha/d.txt"), "x");
+  ASSERT_EQ(::symlink("/", hostC("Data/host").c_str()), 0);
+  auto session = startAndWait();
+  session->command("mainfrm", "IDC_FS_HD_BROWSE");
+  EXPECT_EQ(lastEvent(session->untilIdle()), Json({{"ev", "idle"}, {"waiting", "ask"}}));
+
+  struct Case {
+    const char* path;
+    Json expected;
+  } cases[] = {
+      {"", Json{{"found", true}, {"folders", {"C:\\"}}, {"files", Json::array()}}},
+      {"C:\\Data", Json{{"found", true}, {"folders", {"Alpha", "zeta"}}, {"files", {"A.txt", "b.txt"}}}},
+      {"C:\\Data\\", Json{{"found", true}, {"folders", {"Alpha", "zeta"}}, {"files", {"A.txt", "b.txt"}}}},
+      {"C:\\Data\\host", Json{{"found", false}, {"folders", Json::array()}, {"files", Json::array()}}},
+      {"C:\\nowhere", Json{{"found", false}, {"folders", Json::array()}, {"files", Json::array()}}},
+      {"/etc", Json{{"found", false}, {"folders", Json::array()}, {"files", Json::array()}}},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.path);
+    session->send({{"list", tc.path}});
+    Json expected = tc.expected;
+    expected["ev"] = "listing";
+    expected["path"] = tc.path;
+    // The listing is no input to the program: no idle follows it, and the question waits on.
+    Events got;
+    session->send({{"answer", nullptr}});
+    got = session->untilIdle();
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got.front(), expected);
+    session->command("mainfrm", "IDC_FS_HD_BROWSE");
+    session->untilIdle();
+  }
 }
 
 }  // namespace
