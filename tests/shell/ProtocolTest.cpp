@@ -177,7 +177,7 @@ TEST_F(ShellTest, TrayHidesTheWindowAndItsMenuExits) {
   auto session = startAndWait();
   session->command("mainfrm", "IDC_FS_MINIMIZE");
   Events minimized = session->untilIdle();
-  const int tray = indexOf(minimized, {{"ev", "tray"}, {"intray", true}, {"tip", "PGVX"}});
+  const int tray = indexOf(minimized, {{"ev", "tray"}, {"intray", true}, {"tip", "Purgavia"}});
   const int hide = indexOf(minimized, {{"ev", "hide"}, {"win", "mainfrm"}});
   EXPECT_GE(tray, 0);
   EXPECT_GT(hide, tray);

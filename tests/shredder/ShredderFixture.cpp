@@ -9,7 +9,7 @@
 namespace pgv::test {
 
 ShredderTest::ShredderTest() {
-  writeHostFile(hostC("Program Files/Purgavia/skin/msgsg.ini"), std::string("[QMR]\r\nmsg16=") + kLogText + "\r\n");
+  writeHostFile(hostC("Program Files/Purgavia/skin/msgs.ini"), std::string("[QMR]\r\nmsg16=") + kLogText + "\r\n");
   writeHostFile(hostC("Program Files/Purgavia/Logs/.keep"), "");
   shredder.setListener(&events);
 }

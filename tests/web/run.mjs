@@ -322,7 +322,7 @@ test('only what the pending list shows is shredded, and a path that is not there
     assert.deepEqual(covered, []);
     assert.ok((await log.boundingBox()).y >= (await page.locator('#page').boundingBox()).y);
     await page.getByRole('button', { name: 'Add file…' }).click();
-    assert.equal(await log.locator('.logtext').innerText(), '');
+    await page.waitForFunction(() => document.querySelector('#log .logtext').textContent === '');
     await page.locator('dialog.ask[open]').getByRole('button', { name: 'Cancel' }).click();
     assert.deepEqual(page.problems, []);
   });
