@@ -11,6 +11,8 @@
 #include "engine/api/Misc_Functions.h"
 #include "engine/api/System.h"
 #include "engine/services/ModuleHelpers.h"
+#include "engine/services/SkipFailure.h"
+#include "engine/services/TextHelpers.h"
 #include "shell/LogView.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBox.h"
@@ -19,17 +21,6 @@
 
 namespace pgv::shell {
 namespace {
-
-std::vector<std::string> split(const std::string& text, char separator) {
-  std::vector<std::string> items;
-  std::string::size_type start = 0;
-  for (;;) {
-    const auto cut = text.find(separator, start);
-    items.push_back(text.substr(start, cut - start));
-    if (cut == std::string::npos) return items;
-    start = cut + 1;
-  }
-}
 
 bool isBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
@@ -52,19 +43,13 @@ std::optional<double> kilobytes(const std::string& text) {
   return value;
 }
 
-// One step of a guarded sequence: a failure is skipped and the next step runs.
-template <class Step>
-void guarded(Step&& step) {
-  try {
-    step();
-  } catch (const std::exception&) {
-  }
-}
+using engine::skipFailure;
+using engine::splitText;
 
 }  // namespace
 
 ShredderCommands::ShredderCommands(Program& program) : program_(program) {
-  guarded([&] {
+  skipFailure([&] {
     sh_ = createShredder();
     sh_->setListener(this);
   });
@@ -144,8 +129,8 @@ Flow ShredderCommands::ShredFiles(const std::string& list) {
   if (!confirm("msg7", "msg27", 0)) return Flow::StopEarly;
   const std::string files = engine::StripBars(list);
   showProgress("msg40");
-  const auto missing = missingPaths(program_.platform.files(), split(files, '|'), PathKind::File);
-  for (const std::string& file : split(files, '|')) sh_->FileShred(file);
+  const auto missing = missingPaths(program_.platform.files(), splitText(files, '|'), PathKind::File);
+  for (const std::string& file : splitText(files, '|')) sh_->FileShred(file);
   set("_root.resultmsg", "0");
   set("_root.shredMsg", "1");
   set("shred_SFI_Now", "1");
@@ -160,8 +145,8 @@ Flow ShredderCommands::ShredFolders(const std::string& list) {
   if (!confirm("msg8", "msg28", 0)) return Flow::StopEarly;
   const std::string folders = engine::StripBars(list);
   showProgress("msg41");
-  const auto missing = missingPaths(program_.platform.files(), split(folders, '|'), PathKind::Folder);
-  for (const std::string& folder : split(folders, '|')) sh_->FolderShred(folder, false, "*", true, 0, 0);
+  const auto missing = missingPaths(program_.platform.files(), splitText(folders, '|'), PathKind::Folder);
+  for (const std::string& folder : splitText(folders, '|')) sh_->FolderShred(folder, false, "*", true, 0, 0);
   set("_root.resultmsg", "0");
   set("_root.shredMsg", "1");
   set("shred_SFO_Now", "1");
@@ -202,16 +187,16 @@ Flow ShredderCommands::ShredDrive() {
     set("_root.shredStopped", "0");
   }
   program_.main->setBusy(true);
-  guarded([&] {
+  skipFailure([&] {
     showProgress("msg42");
     set("_root.ProgressBarState", "1");
   });
   // A drive root itself is never shredded by the engine; the free-space wipe is.
-  guarded([&] {
+  skipFailure([&] {
     if (shFlag_) sh_->ShredFreeSpace(shDrive_);
     else sh_->FolderShred(shDrive_, false, "*", true, 0, 0);
   });
-  guarded([&] {
+  skipFailure([&] {
     set("_root.ProgressBarState", "0");
     set("_root.resultmsg", "0");
     set("_root.shredMsg", "1");
@@ -222,7 +207,7 @@ Flow ShredderCommands::ShredDrive() {
 }
 
 Flow ShredderCommands::DeleteByType(const std::string& fields) {
-  const std::vector<std::string> parts = split(fields, ',');
+  const std::vector<std::string> parts = splitText(fields, ',');
   if (parts.size() < 4 || parts[0] == "undefined" || parts[1] == "undefined") return Flow::Continue;
   // A size bound that is no number ends the command without doing anything.
   const auto maxKb = kilobytes(parts[2]);
@@ -239,7 +224,7 @@ Flow ShredderCommands::DeleteByType(const std::string& fields) {
   }
   program_.msgbox->ShowMsg(deleteByTypeQuestion(texts, folder, type, *maxKb, *minKb), texts("msgDeleteByType"), 3, 2);
   if (!program_.msgbox->answer("msgDeleteByType")) return Flow::StopEarly;
-  guarded([&] {
+  skipFailure([&] {
     auto shredder = createShredder();
     shredder->FolderShred(folder, true, type, false, *maxKb, *minKb);
   });
@@ -273,7 +258,7 @@ void ShredderCommands::sendDriveList() {
   removeAll(roots, pairOfNuls);
   std::string names;
   int count = 0;
-  for (const std::string& root : split(roots, '\0')) {
+  for (const std::string& root : splitText(roots, '\0')) {
     const std::uint32_t type = program_.platform.files().driveType(root);
     if (type != platform::drivetype::Removable && type != platform::drivetype::Fixed) continue;
     names += (count++ ? "|" : "") + root;
@@ -282,51 +267,6 @@ void ShredderCommands::sendDriveList() {
   set("_root.NamesOfDrives", names);
   set("_root.NumberOfDrives2", std::to_string(count));
   set("_root.NamesOfDrives2", names);
-}
-
-// ---- the command table's rows ------------------------------------------------------
-
-namespace {
-
-template <class Action>
-Flow withShredder(Program& program, Action&& action) {
-  return program.shredder ? action(*program.shredder) : Flow::Continue;
-}
-
-}  // namespace
-
-Flow addFileToShred(Program& p, const std::string&) {
-  return withShredder(p, [](ShredderCommands& s) { return s.AddFileToShred(); });
-}
-Flow addFoldersToShred(Program& p, const std::string&) {
-  return withShredder(p, [](ShredderCommands& s) { return s.AddFoldersToShred(); });
-}
-Flow shredFilesDel(Program& p, const std::string& args) {
-  return withShredder(p, [&](ShredderCommands& s) { return s.DropPendingFile(args); });
-}
-Flow shredFoldersDel(Program& p, const std::string& args) {
-  return withShredder(p, [&](ShredderCommands& s) { return s.DropPendingFolder(args); });
-}
-Flow shredFiles(Program& p, const std::string& args) {
-  return withShredder(p, [&](ShredderCommands& s) { return s.ShredFiles(args); });
-}
-Flow shredFolders(Program& p, const std::string& args) {
-  return withShredder(p, [&](ShredderCommands& s) { return s.ShredFolders(args); });
-}
-Flow cancelShredder(Program& p, const std::string&) {
-  return withShredder(p, [](ShredderCommands& s) { return s.CancelShredder(); });
-}
-Flow shredFreeSpaceOnly(Program& p, const std::string& args) {
-  return withShredder(p, [&](ShredderCommands& s) { return s.SetFreeSpaceOnly(args); });
-}
-Flow shredDriveChoice(Program& p, const std::string& args) {
-  return withShredder(p, [&](ShredderCommands& s) { return s.SetDrive(args); });
-}
-Flow shredDrive(Program& p, const std::string&) {
-  return withShredder(p, [](ShredderCommands& s) { return s.ShredDrive(); });
-}
-Flow deleteByType(Program& p, const std::string& args) {
-  return withShredder(p, [&](ShredderCommands& s) { return s.DeleteByType(args); });
 }
 
 }  // namespace pgv::shell

@@ -97,7 +97,7 @@ int leadToRunningInstance(const CommandLine& options, const std::string& folder)
 void saveRegistry(platform::Platform& platform) {
   if (!platform.registry().dirty()) return;
   if (const platform::Status status = platform.registry().flush(); status != platform::status::Success) {
-    std::fprintf(stderr, "purgavia: cannot save the registry (error %ld)\n", static_cast<long>(status));
+    std::fprintf(stderr, "purgavia: cannot save the registry (%s)\n", platform::describeStatus(status).c_str());
   }
 }
 
