@@ -1,6 +1,7 @@
 // The command table of the main window. A row without a handler belongs to a subsystem
 // that is not built yet; its command runs only the dispatcher's opening and closing steps.
 
+#include "commands/PluginCommands.h"
 #include "commands/ShredderCommands.h"
 #include "shell/Dispatcher.h"
 #include "shell/MainWindow.h"
@@ -87,12 +88,12 @@ constexpr Command kCommands[] = {
     {"IDC_FS_RESTORE", nullptr},
     {"IDC_FS_RESTORENOW", nullptr},
     // Plug-ins.
-    {"IDC_FS_PLUGIN_NEW", nullptr},
-    {"IDC_FS_BROWSE_FF", nullptr},
-    {"IDC_FS_BROWSE_FOLDERS", nullptr},
-    {"IDC_FS_CLEANPLUGIN", nullptr},
-    {"IDC_FS_HPLUGINS", nullptr},
-    {"IDC_FS_SPLUGINS", nullptr},
+    {"IDC_FS_PLUGIN_NEW", pluginNew},
+    {"IDC_FS_BROWSE_FF", pluginBrowseFile},
+    {"IDC_FS_BROWSE_FOLDERS", pluginBrowseFolder},
+    {"IDC_FS_CLEANPLUGIN", cleanPlugins},
+    {"IDC_FS_HPLUGINS", sendInstalledPlugins},
+    {"IDC_FS_SPLUGINS", sendAllPlugins},
     // Scheduler.
     {"IDC_FS_SAVESCHEDULEOPTIONS", nullptr},
     // Start-up and uninstall managers.

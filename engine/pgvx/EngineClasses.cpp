@@ -5,6 +5,8 @@
 #include "engine/pgvx/INIComponent.h"
 #include "engine/pgvx/LoggerComponent.h"
 #include "engine/pgvx/SystemComponents.h"
+#include "engine/plugins/Blowfish.h"
+#include "engine/plugins/Plugins.h"
 #include "engine/shredder/Shredder.h"
 
 namespace pgv::engine {
@@ -15,6 +17,8 @@ void registerEngineClasses(ClassFactory& factory) {
   registerSystemClasses(factory);
   factory.add<pgv::Misc_Functions, Misc_Functions>();
   factory.add<pgv::Shredder, Shredder>();
+  factory.add<pgv::Plugins, Plugins>();
+  factory.add<pgv::Blowfish, Blowfish>();
 }
 
 }  // namespace pgv::engine

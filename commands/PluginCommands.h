@@ -1,0 +1,30 @@
+#pragma once
+// The main window's side of the plug-ins page: the plug-in list it sends to the skin,
+// the editor's new-plug-in command with its file and folder choosers, and the cleaning
+// of the plug-ins the user ticked. Each command creates its own Plugins object; while a
+// cleaning runs it is the window's `pl`, whose ShowLog goes to the live log view.
+//
+// A plug-ins file that cannot be read shows a plain message (the list is then empty),
+// and so does a new plug-in that could not be stored, with the reason.
+
+#include <string>
+
+#include "shell/Dispatcher.h"
+
+namespace pgv::shell {
+
+class Program;
+
+// Sends the plug-in list: its count, its names upper-cased, a cleared tick per plug-in
+// and the reload flag. installedOnly lists only plug-ins whose Detect key exists.
+void sendPluginList(Program& program, bool installedOnly);
+
+// The command table's rows.
+Flow pluginNew(Program& program, const std::string& args);
+Flow pluginBrowseFile(Program& program, const std::string& args);
+Flow pluginBrowseFolder(Program& program, const std::string& args);
+Flow cleanPlugins(Program& program, const std::string& args);
+Flow sendInstalledPlugins(Program& program, const std::string& args);
+Flow sendAllPlugins(Program& program, const std::string& args);
+
+}  // namespace pgv::shell
