@@ -164,7 +164,9 @@ TEST_F(PluginCommandsTest, TheEditorsChoosersSendTheChoice) {
     const Events events = session->untilIdle();
     EXPECT_EQ(lastSet(events, "mainfrm", c.nameVar), c.answer);
     EXPECT_EQ(lastSet(events, "mainfrm", c.flagVar), c.answer ? std::optional<std::string>("1") : std::nullopt);
-    if (c.answer) EXPECT_LT(indexOf(events, {{"name", c.nameVar}}), indexOf(events, {{"name", c.flagVar}}));
+    if (c.answer) {
+      EXPECT_LT(indexOf(events, {{"name", c.nameVar}}), indexOf(events, {{"name", c.flagVar}}));
+    }
   }
 }
 
@@ -184,6 +186,29 @@ TEST_F(PluginCommandsTest, ADamagedFileIsReportedAndKept) {
   ASSERT_EQ(refused.size(), 1u);
   EXPECT_NE(refused[0]["text"].get<std::string>().find("was not added"), std::string::npos) << refused[0];
   EXPECT_EQ(readHostFile(hostC(kPluginsFile)), garbage);
+}
+
+TEST_F(PluginCommandsTest, TheDemoMachinesPluginsFindAndCleanTheirTraces) {
+  TempDir demo;
+  const std::string folder = demo / "machine";
+  ASSERT_EQ(std::system((kBinaryDir + "/purgavia init-machine '" + folder + "' --demo >/dev/null").c_str()), 0);
+  const auto demoC = [&](const std::string& relative) { return folder + "/drive_c/" + relative; };
+  ASSERT_TRUE(hostFileExists(demoC("Program Files/PhotoBox/history.log")));
+  SkinSession session(kBinaryDir, folder);
+  const Events startup = session.untilIdle();
+  EXPECT_EQ(lastSet(startup, "mainfrm", "_root.NamesOfItems"), "PHOTOBOX|TUNEBOX PLAYER");
+  session.command("mainfrm", "IDC_FS_SPLUGINS");
+  EXPECT_EQ(lastSet(session.untilIdle(), "mainfrm", "_root.NamesOfItems"), "PHOTOBOX|TUNEBOX PLAYER|OLDCHAT");
+
+  session.command("mainfrm", "IDC_FS_CLEANPLUGIN", "PHOTOBOX|OLDCHAT|");
+  session.untilIdle();
+  EXPECT_FALSE(hostFileExists(demoC("Program Files/PhotoBox/history.log")));
+  EXPECT_FALSE(hostFileExists(demoC("Program Files/PhotoBox/Cache")));
+  EXPECT_FALSE(hostFileExists(demoC("Program Files/OldChat/Logs")));
+  EXPECT_TRUE(hostFileExists(demoC("Program Files/TuneBox/recent.m3u")));
+  Events ended;
+  session.closeInput();
+  session.untilExit(ended);
 }
 
 }  // namespace
