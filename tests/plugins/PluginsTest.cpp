@@ -161,14 +161,21 @@ TEST_F(PluginsTest, CleaningNeverLeavesWhatTheUserListedNorEmptiesARoot) {
   put("top.txt", "t");
   setValue(HKEY_CURRENT_USER, "Software\\Keep", "v", "1");
   Plugin P;
-  P.foclist = {"C:\\Linked", "C:\\FolderLink", "C:\\", "C:", "c:/", "Z:\\", "Z:\\tmp", ""};
-  P.fclist = {"C:\\", "Z:\\etc\\hostname", ""};
+  // Through Z: (the host's root) only files of this test's own could be reached.
+  writeHostFile(elsewhere / "hostside/file.txt", "host data");
+  std::string viaZ = "Z:" + (elsewhere / "hostside");
+  for (char& c : viaZ) {
+    if (c == '/') c = '\\';
+  }
+  P.foclist = {"C:\\Linked", "C:\\FolderLink", "C:\\", "C:", "c:/", "Z:\\", viaZ, ""};
+  P.fclist = {"C:\\", viaZ + "\\file.txt", ""};
   P.rclist = {"HKEY_CURRENT_USER", "HKEY_CURRENT_USER\\", "HKEY_CURRENT_USER\\\\", "hkey_current_user\\",
               "HKCU\\Software\\Keep", ""};
 
   plugins.cleanPlugin(P);
 
   EXPECT_EQ(readHostFile(elsewhere / "outside/precious.txt"), "outside data");
+  EXPECT_EQ(readHostFile(elsewhere / "hostside/file.txt"), "host data");
   EXPECT_FALSE(existsC("Linked"));  // the listed folder itself goes, its link as a link
   EXPECT_FALSE(existsC("FolderLink"));
   EXPECT_TRUE(existsC("top.txt"));
