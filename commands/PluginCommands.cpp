@@ -9,7 +9,8 @@
 #include "engine/api/EngineError.h"
 #include "engine/api/Misc_Functions.h"
 #include "engine/api/Plugins.h"
-#include "engine/services/ModuleHelpers.h"
+#include "engine/services/SkipFailure.h"
+#include "engine/services/TextHelpers.h"
 #include "platform/Codepage.h"
 #include "shell/LogView.h"
 #include "shell/MainWindow.h"
@@ -19,35 +20,11 @@
 namespace pgv::shell {
 namespace {
 
-std::vector<std::string> split(const std::string& text, char separator) {
-  std::vector<std::string> items;
-  std::string::size_type start = 0;
-  for (;;) {
-    const auto cut = text.find(separator, start);
-    items.push_back(text.substr(start, cut - start));
-    if (cut == std::string::npos) return items;
-    start = cut + 1;
-  }
-}
+using engine::skipFailure;
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
   for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
-  }
-}
-
-std::string upperCased(const std::string& text) {
-  std::u16string wide = platform::utf8ToUtf16(text);
-  for (char16_t& c : wide) c = platform::upperCase(c);
-  return platform::utf16ToUtf8(wide);
-}
-
-// One step of a guarded sequence: a failure is skipped and the next step runs.
-template <class Step>
-void guarded(Step&& step) {
-  try {
-    step();
-  } catch (const std::exception&) {
   }
 }
 
@@ -75,12 +52,12 @@ class PluginCleaning : public PluginsListener {
   PluginCleaning& operator=(const PluginCleaning&) = delete;
 
   void run(const std::string& args) {
-    std::vector<std::string> names = split(args, '|');
+    std::vector<std::string> names = engine::splitText(args, '|');
     names.pop_back();  // the piece after the last "|"
     std::vector<Plugin> list = pl_->Load_Extra_plugins();
     for (Plugin& plugin : list) {
       for (const std::string& name : names) {
-        if (platform::equalsNoCase(plugin.Name, name)) guarded([&] { pl_->cleanPlugin(plugin); });
+        if (platform::equalsNoCase(plugin.Name, name)) skipFailure([&] { pl_->cleanPlugin(plugin); });
       }
     }
   }
@@ -100,29 +77,29 @@ class PluginCleaning : public PluginsListener {
 void sendPluginList(Program& program, bool installedOnly) {
   std::vector<Plugin> list;
   bool damaged = false;
-  guarded([&] {
+  skipFailure([&] {
     auto plugins = program.engine.create<pgv::Plugins>();
     list = plugins->Load_Extra_plugins();
     damaged = plugins->FileState() == PluginsFileState::Damaged;
   });
-  if (damaged) guarded([&] { notify(program, "msgPluginsDamaged"); });
+  if (damaged) skipFailure([&] { notify(program, "msgPluginsDamaged"); });
   std::string joined;
   for (const Plugin& plugin : list) {
     if (!installedOnly || plugin.Exists) joined += "|" + plugin.Name;
   }
   joined = engine::StripBars(joined);
-  const std::size_t count = joined.empty() ? 0 : split(joined, '|').size();
-  guarded([&] {
+  const std::size_t count = joined.empty() ? 0 : engine::splitText(joined, '|').size();
+  skipFailure([&] {
     for (std::size_t k = 0; k < count; ++k) set(program, "_root.valueOfItems" + std::to_string(k), "false");
   });
-  guarded([&] {
+  skipFailure([&] {
     set(program, "_root.NumberOfItems", std::to_string(count));
-    set(program, "_root.NamesOfItems", upperCased(joined));
+    set(program, "_root.NamesOfItems", engine::upperText(joined));
   });
-  guarded([&] { set(program, "_root.ReLoadThePluginList", "1"); });
+  skipFailure([&] { set(program, "_root.ReLoadThePluginList", "1"); });
 }
 
-Flow pluginNew(Program& program, const std::string&) {
+Flow pluginNew(Program& program, std::string_view, const std::string&) {
   Plugin P;
   // The editor's fields in this order; registry paths lose the blank after a backslash.
   const auto keyList = [&](const char* name) {
@@ -130,13 +107,13 @@ Flow pluginNew(Program& program, const std::string&) {
     replaceAll(text, "\\ ", "\\");
     return engine::StripBars(text);
   };
-  guarded([&] { P.Name = engine::StripBars(get(program, "_root.PluginNameVlaue_Reg_New")); });
-  guarded([&] { P.App = engine::StripBars(get(program, "_root.ListOneValues2")); });
-  guarded([&] { P.Cat = engine::StripBars(get(program, "_root.PluginCategoryVlaue_Reg_New")); });
-  guarded([&] { P.SetFCList = engine::StripBars(get(program, "_root.ListOneValues4")); });
-  guarded([&] { P.SetRCList = keyList("_root.ListOneValues3"); });
-  guarded([&] { P.SetFOCList = keyList("_root.ListOneValues5"); });
-  guarded([&] { P.Detect = keyList("_root.ListOneValues"); });
+  skipFailure([&] { P.Name = engine::StripBars(get(program, "_root.PluginNameVlaue_Reg_New")); });
+  skipFailure([&] { P.App = engine::StripBars(get(program, "_root.ListOneValues2")); });
+  skipFailure([&] { P.Cat = engine::StripBars(get(program, "_root.PluginCategoryVlaue_Reg_New")); });
+  skipFailure([&] { P.SetFCList = engine::StripBars(get(program, "_root.ListOneValues4")); });
+  skipFailure([&] { P.SetRCList = keyList("_root.ListOneValues3"); });
+  skipFailure([&] { P.SetFOCList = keyList("_root.ListOneValues5"); });
+  skipFailure([&] { P.Detect = keyList("_root.ListOneValues"); });
   const char* problem = nullptr;
   try {
     auto plugins = program.engine.create<pgv::Plugins>();
@@ -147,11 +124,11 @@ Flow pluginNew(Program& program, const std::string&) {
     else if (e.number() == kPluginsFileNotSaved) problem = "msgPluginNotSaved";
   } catch (const std::exception&) {
   }
-  if (problem) guarded([&] { notify(program, problem); });
+  if (problem) skipFailure([&] { notify(program, problem); });
   return Flow::Continue;
 }
 
-Flow pluginBrowseFile(Program& program, const std::string&) {
+Flow pluginBrowseFile(Program& program, std::string_view, const std::string&) {
   platform::Shell* shell = program.platform.shell();
   if (!shell) return Flow::Continue;
   // A cancelled dialog adds nothing, not even an earlier choice.
@@ -162,7 +139,7 @@ Flow pluginBrowseFile(Program& program, const std::string&) {
   return Flow::Continue;
 }
 
-Flow pluginBrowseFolder(Program& program, const std::string&) {
+Flow pluginBrowseFolder(Program& program, std::string_view, const std::string&) {
   auto misc = program.engine.create<pgv::Misc_Functions>();
   const std::string folder = misc->BrowseForFolder(program.main->hWnd());
   if (folder.empty()) return Flow::Continue;
@@ -171,23 +148,21 @@ Flow pluginBrowseFolder(Program& program, const std::string&) {
   return Flow::Continue;
 }
 
-Flow cleanPlugins(Program& program, const std::string& args) {
-  program.main->setBusy(true);
-  guarded([&] {
+Flow cleanPlugins(Program& program, std::string_view, const std::string& args) {
+  skipFailure([&] {
     PluginCleaning pl(program);
     pl.run(args);
   });
-  program.main->setBusy(false);
   return Flow::Continue;
 }
 
-Flow sendInstalledPlugins(Program& program, const std::string&) {
+Flow sendInstalledPlugins(Program& program, std::string_view, const std::string&) {
   sendPluginList(program, true);
-  guarded([&] { set(program, "_root.ReLoadThePluginList", "1"); });
+  skipFailure([&] { set(program, "_root.ReLoadThePluginList", "1"); });
   return Flow::Continue;
 }
 
-Flow sendAllPlugins(Program& program, const std::string&) {
+Flow sendAllPlugins(Program& program, std::string_view, const std::string&) {
   sendPluginList(program, false);
   return Flow::Continue;
 }

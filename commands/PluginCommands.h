@@ -8,6 +8,7 @@
 // and so does a new plug-in that could not be stored, with the reason.
 
 #include <string>
+#include <string_view>
 
 #include "shell/Dispatcher.h"
 
@@ -19,12 +20,17 @@ class Program;
 // and the reload flag. installedOnly lists only plug-ins whose Detect key exists.
 void sendPluginList(Program& program, bool installedOnly);
 
-// The command table's rows.
-Flow pluginNew(Program& program, const std::string& args);
-Flow pluginBrowseFile(Program& program, const std::string& args);
-Flow pluginBrowseFolder(Program& program, const std::string& args);
-Flow cleanPlugins(Program& program, const std::string& args);
-Flow sendInstalledPlugins(Program& program, const std::string& args);
-Flow sendAllPlugins(Program& program, const std::string& args);
+// The handlers the command table names.
+// IDC_FS_PLUGIN_NEW: a plug-in from the editor's fields.
+Flow pluginNew(Program& program, std::string_view command, const std::string& args);
+// IDC_FS_BROWSE_FF / IDC_FS_BROWSE_FOLDERS: the chosen file or folder for the editor.
+Flow pluginBrowseFile(Program& program, std::string_view command, const std::string& args);
+Flow pluginBrowseFolder(Program& program, std::string_view command, const std::string& args);
+// IDC_FS_CLEANPLUGIN: cleans the plug-ins named in args, each followed by "|" (the table
+// row shows the busy pointer around it).
+Flow cleanPlugins(Program& program, std::string_view command, const std::string& args);
+// IDC_FS_HPLUGINS / IDC_FS_SPLUGINS: the list of installed / all plug-ins.
+Flow sendInstalledPlugins(Program& program, std::string_view command, const std::string& args);
+Flow sendAllPlugins(Program& program, std::string_view command, const std::string& args);
 
 }  // namespace pgv::shell

@@ -6,6 +6,7 @@
 
 #include "engine/api/EngineError.h"
 #include "engine/plugins/WholeFile.h"
+#include "engine/services/FileHelpers.h"
 #include "platform/Codepage.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
@@ -249,8 +250,9 @@ bool Blowfish::transformFile(const std::string& InFile, const std::string& OutFi
   platform::Files& files = platform::current().files();
   if (!wholeFileExists(files, InFile)) return false;
   if (!Overwrite && wholeFileExists(files, OutFile)) return false;
-  std::vector<std::uint8_t> buffer;
-  if (readWholeFile(files, InFile, buffer) != platform::status::Success || buffer.empty()) return false;
+  std::string content;
+  if (readWholeFile(files, InFile, content) != platform::status::Success || content.empty()) return false;
+  std::vector<std::uint8_t> buffer(content.begin(), content.end());
   if (encrypt) {
     try {
       EncryptByte(buffer, key);
@@ -261,7 +263,8 @@ bool Blowfish::transformFile(const std::string& InFile, const std::string& OutFi
     if (buffer.size() % kBlock != 0) return false;
     DecryptByte(buffer, key);
   }
-  return replaceWholeFile(files, OutFile, buffer) == platform::status::Success;
+  return writeFileAtomically(files, OutFile, std::string_view(reinterpret_cast<const char*>(buffer.data()), buffer.size())) ==
+         platform::status::Success;
 }
 
 }  // namespace pgv::engine

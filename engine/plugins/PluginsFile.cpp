@@ -5,6 +5,7 @@
 #include "engine/api/EngineError.h"
 #include "engine/plugins/Blowfish.h"
 #include "engine/plugins/WholeFile.h"
+#include "engine/services/FileHelpers.h"
 #include "platform/Platform.h"
 
 namespace pgv::engine {
@@ -21,10 +22,11 @@ PluginsFileState PluginsFile::read(std::vector<std::uint8_t>& plain) {
   platform::Files& files = platform::current().files();
   const std::string file = path();
   if (!wholeFileExists(files, file)) return PluginsFileState::Missing;
-  std::vector<std::uint8_t> encrypted;
+  std::string encrypted;
   if (readWholeFile(files, file, encrypted) != platform::status::Success) return PluginsFileState::Damaged;
   Blowfish cipher;
-  auto opened = cipher.openContainer(encrypted, kKey);
+  auto opened = cipher.openContainer(
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(encrypted.data()), encrypted.size()), kKey);
   if (!opened) return PluginsFileState::Damaged;
   plain = std::move(*opened);
   return PluginsFileState::Readable;
@@ -42,7 +44,8 @@ bool PluginsFile::write(const std::vector<std::uint8_t>& plain) {
   } catch (const EngineError&) {
     return false;
   }
-  return replaceWholeFile(files, path(), container) == platform::status::Success;
+  const std::string_view bytes(reinterpret_cast<const char*>(container.data()), container.size());
+  return writeFileAtomically(files, path(), bytes) == platform::status::Success;
 }
 
 }  // namespace pgv::engine

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/plugins/WholeFile.h"
+#include "engine/services/FileHelpers.h"
 #include "engine/services/ModuleHelpers.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
@@ -56,10 +57,11 @@ void PluginsWorkingCopy::cleanUpAfterOthers(const std::function<bool(const std::
   const std::string legacy = legacyPath();
   platform::FindEntry info;
   if (files().fileInfo(legacy, info) == status::Success && !(info.attributes & platform::attr::Directory)) {
-    std::vector<std::uint8_t> content;
+    std::string content;
     // A link is only unlinked: what it points at was never ours.
     const bool isLink = info.attributes & platform::attr::ReparsePoint;
-    if (isLink || (readWholeFile(files(), legacy, content) == status::Success && keep(content))) {
+    if (isLink || (readWholeFile(files(), legacy, content) == status::Success &&
+                   keep(std::vector<std::uint8_t>(content.begin(), content.end())))) {
       (void)wipeAndDelete(files(), legacy);
     }
   }
@@ -93,11 +95,15 @@ bool PluginsWorkingCopy::makeFolder() {
 
 bool PluginsWorkingCopy::fill(const std::vector<std::uint8_t>& plain) {
   if (folder_.empty() && !makeFolder()) return false;
-  return replaceWholeFile(files(), path_, plain) == status::Success;
+  const std::string_view bytes(reinterpret_cast<const char*>(plain.data()), plain.size());
+  return writeFileAtomically(files(), path_, bytes, false) == status::Success;
 }
 
 bool PluginsWorkingCopy::read(std::vector<std::uint8_t>& plain) const {
-  return !path_.empty() && readWholeFile(files(), path_, plain) == status::Success;
+  std::string content;
+  if (path_.empty() || readWholeFile(files(), path_, content) != status::Success) return false;
+  plain.assign(content.begin(), content.end());
+  return true;
 }
 
 void PluginsWorkingCopy::remove() {

@@ -1,9 +1,11 @@
-// Whole-file reading, atomic replacing and wiping.
+// File presence and wiping.
 
 #include "engine/plugins/WholeFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace pgv::engine {
 namespace {
@@ -30,36 +32,6 @@ platform::Status writeAll(platform::FileHandle& file, const std::uint8_t* data, 
 bool wholeFileExists(platform::Files& files, const std::string& path) {
   platform::FindEntry info;
   return files.fileInfo(path, info) == status::Success && !(info.attributes & attr::Directory);
-}
-
-platform::Status readWholeFile(platform::Files& files, const std::string& path, std::vector<std::uint8_t>& content) {
-  std::unique_ptr<platform::FileHandle> file;
-  if (platform::Status s = files.open(path, platform::OpenMode::Read, file); s != status::Success) return s;
-  std::vector<std::uint8_t> data;
-  std::uint8_t buffer[kChunk];
-  for (;;) {
-    std::uint32_t got = 0;
-    if (platform::Status s = file->read(buffer, kChunk, got); s != status::Success) return s;
-    if (got == 0) break;
-    data.insert(data.end(), buffer, buffer + got);
-  }
-  content = std::move(data);
-  return status::Success;
-}
-
-platform::Status replaceWholeFile(platform::Files& files, const std::string& path,
-                                  const std::vector<std::uint8_t>& content) {
-  const std::string fresh = path + ".new~";
-  // A stale file (or a link planted) under the new name goes first; it is never written through.
-  [[maybe_unused]] const platform::Status stale = files.deleteFile(fresh);
-  std::unique_ptr<platform::FileHandle> file;
-  if (platform::Status s = files.open(fresh, platform::OpenMode::CreateNew, file); s != status::Success) return s;
-  platform::Status s = writeAll(*file, content.data(), content.size());
-  if (s == status::Success) s = file->flush();
-  file.reset();
-  if (s == status::Success) s = files.moveFile(fresh, path, true);
-  if (s != status::Success) (void)files.deleteFile(fresh);
-  return s;
 }
 
 platform::Status wipeAndDelete(platform::Files& files, const std::string& path) {
