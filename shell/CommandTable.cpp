@@ -5,6 +5,7 @@
 // adds its rows here and nothing else: no forwarding functions.
 
 #include "commands/CleaningRuns.h"
+#include "commands/PluginCommands.h"
 #include "commands/ShredderCommands.h"
 #include "shell/CommandHandlers.h"
 #include "shell/Dispatcher.h"
@@ -73,12 +74,13 @@ constexpr Command kCommands[] = {
     {"IDC_FS_RESTORE", nullptr},
     {"IDC_FS_RESTORENOW", nullptr},
     // Plug-ins.
-    {"IDC_FS_PLUGIN_NEW", nullptr},
-    {"IDC_FS_BROWSE_FF", nullptr},
-    {"IDC_FS_BROWSE_FOLDERS", nullptr},
-    {"IDC_FS_CLEANPLUGIN", nullptr},
-    {"IDC_FS_HPLUGINS", nullptr},
-    {"IDC_FS_SPLUGINS", nullptr},
+    // Plug-ins: each command makes its own Plugins object (commands/PluginCommands.h).
+    {"IDC_FS_PLUGIN_NEW", pluginNew},
+    {"IDC_FS_BROWSE_FF", pluginBrowseFile},
+    {"IDC_FS_BROWSE_FOLDERS", pluginBrowseFolder},
+    {"IDC_FS_CLEANPLUGIN", cleanPlugins, Busy},
+    {"IDC_FS_HPLUGINS", sendInstalledPlugins},
+    {"IDC_FS_SPLUGINS", sendAllPlugins},
     // Scheduler.
     {"IDC_FS_SAVESCHEDULEOPTIONS", nullptr},
     // Start-up and uninstall managers.

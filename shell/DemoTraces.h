@@ -15,4 +15,9 @@ void seedSystemTraces(platform::Platform& platform);
 // of one type and several sizes for delete-by-type.
 void seedShredderTraces(platform::Platform& platform);
 
+// A plug-ins file with three plug-ins and the traces they clean: two for installed
+// programs (a registry key, a value, files and a folder) and one for a program that is
+// gone but left a folder behind.
+void seedPluginTraces(platform::Platform& platform);
+
 }  // namespace pgv::shell

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 
+#include "commands/PluginCommands.h"
 #include "commands/ShredderCommands.h"
 #include "engine/api/Browsers.h"
 #include "engine/api/Messangers.h"
@@ -80,8 +81,9 @@ void MainWindow::load() {
   // 11.-12. The profile's settings with the start values, then its button states.
   step([&] { program_.settings->loadSettings(); });
   step([&] { program_.settings->loadButtonStates(); });
-  // 13.-14. Plug-ins, start-up and uninstall entries come with their subsystems; then
-  //     the drive lists.
+  // 13. The plug-ins whose application is installed.
+  step([&] { sendPluginList(program_, true); });
+  // 14. Start-up and uninstall entries come with their subsystems; then the drive lists.
   step([&] { program_.shredder->sendDriveList(); });
   // Which pages work in this build: the skin disables the buttons of the others.
   step([&] { fl1_->SetVariable("_root.BuiltCommands", builtCommandNames()); });

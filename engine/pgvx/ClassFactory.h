@@ -62,5 +62,6 @@ void registerEngineClasses(ClassFactory& factory);
 void registerServicesClasses(ClassFactory& factory);
 void registerCleanersClasses(ClassFactory& factory);
 void registerShredderClasses(ClassFactory& factory);
+void registerPluginsClasses(ClassFactory& factory);
 
 }  // namespace pgv::engine

@@ -8,6 +8,7 @@ void registerEngineClasses(ClassFactory& factory) {
   registerServicesClasses(factory);
   registerCleanersClasses(factory);
   registerShredderClasses(factory);
+  registerPluginsClasses(factory);
 }
 
 }  // namespace pgv::engine

@@ -394,6 +394,47 @@ test('the picker browses the machine\'s drives (never the host\'s root) and refu
   });
 });
 
+test('plug-ins: the lists, the editor with its questions, and cleaning the ticked ones', async () => {
+  const machine = newMachine();
+  const note = onDriveC(machine, 'notes.tmp');
+  writeFileSync(note, 'scratch');
+  mkdirSync(onDriveC(machine, 'NoteCache'), { recursive: true });
+  writeFileSync(onDriveC(machine, 'NoteCache/a.dat'), 'cached');
+  await usingProgram(machine, async (run, context, address) => {
+    const page = await openPage(context, address);
+    await goTo(page, 'Plug-ins');
+    const list = page.locator('#page .ticklist');
+    await list.getByText('PHOTOBOX', { exact: true }).waitFor();
+    assert.equal(await list.getByText('OLDCHAT', { exact: true }).count(), 0);  // not installed
+    await page.locator('#page').getByLabel('All plug-ins').check();
+    await list.getByText('OLDCHAT', { exact: true }).waitFor();
+
+    // A new plug-in: its file and folder come from the program's questions.
+    await page.getByRole('button', { name: 'New plug-in…' }).click();
+    await page.locator('#page').getByLabel('Name', { exact: true }).fill('Notes');
+    const ask = page.locator('dialog.ask[open]');
+    await page.getByRole('button', { name: 'Add file…' }).click();
+    await ask.getByRole('textbox').fill('C:\\notes.tmp');
+    await ask.getByRole('button', { name: 'OK' }).click();
+    await page.getByRole('button', { name: 'Add folder…' }).click();
+    await ask.getByRole('textbox').fill('C:\\NoteCache');
+    await ask.getByRole('button', { name: 'OK' }).click();
+    await page.waitForFunction(() => [...document.querySelectorAll('#page textarea')]
+      .some((area) => area.value.includes('C:\\NoteCache')));
+    await shot(page, '23-plugin-editor');
+    await page.getByRole('button', { name: 'Save' }).click();
+
+    await list.getByText('NOTES', { exact: true }).waitFor();
+    await page.locator('#page').getByLabel('NOTES', { exact: true }).check();
+    await page.getByRole('button', { name: 'Clean selected' }).click();
+    await page.locator('#log').getByRole('button', { name: 'View log' }).and(page.locator(':enabled')).waitFor();
+    assert.equal(existsSync(note), false);
+    assert.equal(existsSync(onDriveC(machine, 'NoteCache')), false);
+    assert.equal(existsSync(onDriveC(machine, 'Program Files/PhotoBox/history.log')), true);
+    assert.deepEqual(page.problems, []);
+  });
+});
+
 test('the engine\'s log lines follow the language chosen in the program', async () => {
   const machine = newMachine();
   writeFileSync(onDriveC(machine, 'zweite.txt'), 'x');
