@@ -1,6 +1,7 @@
 // The command table of the main window. A row without a handler belongs to a subsystem
 // that is not built yet; its command runs only the dispatcher's opening and closing steps.
 
+#include "commands/RegCleanerCommands.h"
 #include "commands/ShredderCommands.h"
 #include "shell/Dispatcher.h"
 #include "shell/MainWindow.h"
@@ -74,11 +75,11 @@ constexpr Command kCommands[] = {
     {"IDC_FS_SHREDDRIVE", shredDrive},
     {"IDC_FS_DELETE", deleteByType},
     // Registry cleaner and its backups.
-    {"IDC_FS_SCAN_REG", nullptr},
-    {"IDC_FS_CLEAN_REG", nullptr},
-    {"IDC_FS_RESTORREGLIST", nullptr},
-    {"IDC_FS_RESTOREBACK", nullptr},
-    {"IDC_FS_RESTOREREG", nullptr},
+    {"IDC_FS_SCAN_REG", scanRegistry},
+    {"IDC_FS_CLEAN_REG", cleanRegistry},
+    {"IDC_FS_RESTORREGLIST", restoreRegistryList},
+    {"IDC_FS_RESTOREBACK", rescanRegistry},
+    {"IDC_FS_RESTOREREG", restoreRegistry},
     // DLL cleaner and its backups.
     {"IDC_FS_DLL_HD", nullptr},
     {"IDC_FS_DLL_BBD", nullptr},

@@ -15,4 +15,7 @@ void seedSystemTraces(platform::Platform& platform);
 // of one type and several sizes for delete-by-type.
 void seedShredderTraces(platform::Platform& platform);
 
+// Dangling registry entries of every kind the registry scan finds, next to valid ones.
+void seedRegistryCleanerTraces(platform::Platform& platform);
+
 }  // namespace pgv::shell
