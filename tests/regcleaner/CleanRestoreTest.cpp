@@ -108,7 +108,7 @@ TEST_F(CleanRestoreTest, CleanThenRestoreLeavesTheHivesAsTheyWere) {
          setRaw(HKEY_LOCAL_MACHINE, leaf, "Expand", regtype::ExpandSz, sz("%ProgramFiles%\\Leaf"));
          setRaw(HKEY_LOCAL_MACHINE, leaf, "Multi", regtype::MultiSz, std::string("a\0b\0\0", 5));
          setRaw(HKEY_LOCAL_MACHINE, leaf, "Size", regtype::Dword, dword(4096));
-         setRaw(HKEY_LOCAL_MACHINE, leaf, "Blob", regtype::Binary, "\r\n\x00\xff" + allBytes);
+         setRaw(HKEY_LOCAL_MACHINE, leaf, "Blob", regtype::Binary, std::string("\r\n\x00\xff", 4) + allBytes);
          setRaw(HKEY_LOCAL_MACHINE, leaf, "Empty", regtype::Binary, "");
          setRaw(HKEY_LOCAL_MACHINE, leaf, "Quad", regtype::Qword, "12345678");
        },

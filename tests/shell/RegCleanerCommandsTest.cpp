@@ -100,5 +100,29 @@ TEST_F(RegCleanerCommandsTest, ARestoreThatFailsIsReportedAndKeepsItsRecord) {
   EXPECT_EQ(userValue(kBackups, appItem("good.exe")), std::nullopt);
 }
 
+TEST_F(RegCleanerCommandsTest, TheDemoMachineHasDanglingEntriesOfEveryKindNextToValidOnes) {
+  TempDir dir;
+  const std::string demo = dir / "demo";
+  ASSERT_EQ(std::system(("'" + kBinaryDir + "/purgavia' init-machine '" + demo + "' --demo >/dev/null").c_str()), 0);
+  SkinSession session(kBinaryDir, demo);
+  session.untilIdle();
+  session.command("mainfrm", "IDC_FS_SCAN_REG");
+  const std::string found = lastSet(session.untilIdle(), "mainfrm", "_root.NamesOfRegItems").value_or("");
+  const std::string windows = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\";
+  const std::string history =
+      "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32\\OpenSaveMRU\\*\\+Value`= ";
+  for (const std::string& dangling :
+       {"HKEY_LOCAL_MACHINE\\" + windows + "App Paths\\oldpaint.exe",
+        "HKEY_LOCAL_MACHINE\\" + windows + "SharedDlls\\+Value`= C:\\WINDOWS\\system32\\oldcodec.dll;;Value`=2",
+        "HKEY_LOCAL_MACHINE\\" + windows + "Uninstall\\Old Paint",
+        history + "a;;Value`=C:\\Program Files\\Old Paint\\report 2005.doc"}) {
+    EXPECT_NE(("|" + found + "|").find("|" + dangling + "|"), std::string::npos) << dangling;
+  }
+  for (const std::string& valid : {std::string("App Paths\\notes.exe"), std::string("notescore.dll"),
+                                   std::string("Uninstall\\Demo Notes"), std::string("readme.txt")}) {
+    EXPECT_EQ(found.find(valid), std::string::npos) << valid;
+  }
+}
+
 }  // namespace
 }  // namespace pgv::test
