@@ -106,9 +106,11 @@ class RegCleanerWineTest : public ::testing::Test {
 
 TEST_F(RegCleanerWineTest, FindingsCleanedAndRestoredReadBackIdenticallyInWine) {
   const std::string uninstall = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\PgvGone";
+  const std::string appPath = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\pgvgone.exe";
   const std::string dlls = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDlls";
   const std::string history = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32\\OpenSaveMRU\\*";
   reg("delete " + quoted(uninstall) + " /f /reg:32");
+  reg("delete " + quoted(appPath) + " /f /reg:32");
   const char* added[][4] = {
       {"/ve", "REG_SZ", "Gone default"},
       {"/v DisplayName", "REG_SZ", "Pgv Gone 1.0"},
@@ -123,16 +125,23 @@ TEST_F(RegCleanerWineTest, FindingsCleanedAndRestoredReadBackIdenticallyInWine) 
                 " /f /reg:32 >/dev/null";
   }
   commands += " && " + wine_ + " reg add " + quoted(uninstall + "\\Sub") + " /v Inner /t REG_SZ /d x /f /reg:32 >/dev/null";
+  commands += " && " + wine_ + " reg add " + quoted(appPath) + " /ve /d 'C:\\PgvGone\\pgvgone.exe' /f /reg:32 >/dev/null";
+  commands += " && " + wine_ + " reg add " + quoted(appPath) + " /v Path /t REG_EXPAND_SZ /d '%ProgramFiles%\\PgvGone' /f /reg:32 >/dev/null";
   commands += " && " + wine_ + " reg add " + quoted(dlls) + " /v 'C:\\PgvGone\\gone.dll' /t REG_DWORD /d 3 /f /reg:32 >/dev/null";
   commands += " && " + wine_ + " reg add " + quoted(history) + " /v pgv /t REG_SZ /d 'C:\\PgvGone\\report.doc' /f >/dev/null";
   ASSERT_EQ(run(commands).status, 0);
   stopServer();
   const std::string beforeKey = exported(uninstall);
+  const std::string beforeAppPath = exported(appPath);
   const std::string beforeDlls = exported(dlls);
   const std::string beforeHistory = exported(history);
   ASSERT_FALSE(beforeKey.empty());
+  ASSERT_FALSE(beforeAppPath.empty());
+  ASSERT_FALSE(beforeDlls.empty());
+  ASSERT_FALSE(beforeHistory.empty());
 
   const std::string keyItem = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\PgvGone";
+  const std::string appItem = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\pgvgone.exe";
   const std::string dllItem =
       "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDlls\\+Value`= C:\\PgvGone\\gone.dll;;Value`=3";
   const std::string historyItem =
@@ -145,15 +154,15 @@ TEST_F(RegCleanerWineTest, FindingsCleanedAndRestoredReadBackIdenticallyInWine) 
     engine::Reg_Cleaner cleaner;
     cleaner.setListener(&events);
     cleaner.ScanRegistry();
-    for (const std::string& item : {keyItem, dllItem, historyItem}) {
+    for (const std::string& item : {keyItem, appItem, dllItem, historyItem}) {
       EXPECT_NE((events.list + "|").find("|" + item + "|"), std::string::npos) << item;
       cleaner.CleanRegistry(item);
     }
     closePrefix(std::move(opened));
   }
-  // The key has a subkey, so only its values could go; the values went.
-  EXPECT_EQ(reg("query " + quoted(uninstall) + " /v DisplayName /reg:32").output.find("Pgv Gone"), std::string::npos);
-  EXPECT_EQ(reg("query " + quoted(uninstall + "\\Sub") + " /reg:32").status, 0);
+  // The registry refuses to delete a key with a subkey: it stays whole. The rest went.
+  EXPECT_NE(reg("query " + quoted(uninstall) + " /v DisplayName /reg:32").output.find("Pgv Gone"), std::string::npos);
+  EXPECT_NE(reg("query " + quoted(appPath) + " /reg:32").status, 0);
   EXPECT_EQ(reg("query " + quoted(dlls) + " /reg:32").output.find("PgvGone"), std::string::npos);
   EXPECT_EQ(reg("query " + quoted(history)).output.find("report.doc"), std::string::npos);
   // Wine deletes what the platform let the clean delete; take the rest away as well,
@@ -164,13 +173,15 @@ TEST_F(RegCleanerWineTest, FindingsCleanedAndRestoredReadBackIdenticallyInWine) 
   {
     auto opened = openPrefix();
     ASSERT_TRUE(opened);
-    engine::Reg_Cleaner().RestoreReg(keyItem + "|" + dllItem + "|" + historyItem);
+    engine::Reg_Cleaner().RestoreReg(keyItem + "|" + appItem + "|" + dllItem + "|" + historyItem);
     closePrefix(std::move(opened));
   }
   EXPECT_TRUE(exported(uninstall) == beforeKey);
+  EXPECT_TRUE(exported(appPath) == beforeAppPath);
   EXPECT_TRUE(exported(dlls) == beforeDlls);
   EXPECT_TRUE(exported(history) == beforeHistory);
   reg("delete " + quoted(uninstall) + " /f /reg:32");
+  reg("delete " + quoted(appPath) + " /f /reg:32");
 }
 
 }  // namespace
