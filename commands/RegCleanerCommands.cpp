@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/api/EngineError.h"
-#include "engine/services/ModuleHelpers.h"
+#include "engine/services/TextHelpers.h"
 #include "engine/services/cRegistry.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBox.h"
@@ -20,31 +20,15 @@ namespace {
 constexpr const char* kBackupKey = "Software\\vuzaz2\\Backups\\Reg";
 constexpr const char* kNoErrors = "...No Errors...";
 
-std::vector<std::string> split(const std::string& text, char separator) {
-  std::vector<std::string> items;
-  std::string::size_type start = 0;
-  for (;;) {
-    const auto cut = text.find(separator, start);
-    items.push_back(text.substr(start, cut - start));
-    if (cut == std::string::npos) return items;
-    start = cut + 1;
-  }
-}
-
 // Removes every occurrence of item from list.
 void removeAll(std::string& list, const std::string& item) {
   if (item.empty()) return;
   for (auto at = list.find(item); at != std::string::npos; at = list.find(item, at)) list.erase(at, item.size());
 }
 
-std::string upperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // The non-empty parts of a "|"-list, joined again.
 std::vector<std::string> nonEmptyItems(const std::string& list) {
-  std::vector<std::string> items = split(list, '|');
+  std::vector<std::string> items = engine::splitText(list, '|');
   items.erase(std::remove(items.begin(), items.end(), std::string()), items.end());
   return items;
 }
@@ -86,22 +70,23 @@ void RegCleanerCommands::Completed(const std::string& result) {
 }
 
 Flow RegCleanerCommands::ScanReg() {
-  program_.main->setBusy(true);
   try {
     auto cleaner = program_.engine.create<pgv::Reg_Cleaner>();
     cleaner->setListener(this);
     cleaner->ScanRegistry();
   } catch (const EngineError& e) {
-    program_.main->setBusy(false);
     showError("msgRegScanFailed", e.description());
-    return Flow::StopEarly;
   }
-  program_.main->setBusy(false);
   return Flow::StopEarly;  // a scan never reveals the log view
 }
 
+Flow RegCleanerCommands::Rescan() {
+  ScanReg();
+  return Flow::Continue;
+}
+
 Flow RegCleanerCommands::CleanReg(const std::string& list) {
-  if (list.empty() || upperCase(list).find("NO ERRORS") != std::string::npos) return Flow::StopEarly;
+  if (list.empty() || engine::upperText(list).find("NO ERRORS") != std::string::npos) return Flow::StopEarly;
   Texts& texts = *program_.texts;
   program_.msgbox->ShowMsg(texts("msg10"), texts("msg30"), 3, 2);
   if (!program_.msgbox->answer("msg30")) return Flow::StopEarly;
@@ -112,7 +97,7 @@ Flow RegCleanerCommands::CleanReg(const std::string& list) {
     auto cleaner = program_.engine.create<pgv::Reg_Cleaner>();
     // One call per item, so that each backup record holds exactly one finding. An item
     // whose backup could not be written was not deleted and stays in the list.
-    for (const std::string& item : split(list, '|')) {
+    for (const std::string& item : engine::splitText(list, '|')) {
       try {
         cleaner->CleanRegistry(item);
         removeAll(currentList_, item);
@@ -134,7 +119,6 @@ Flow RegCleanerCommands::CleanReg(const std::string& list) {
 }
 
 Flow RegCleanerCommands::RestoreReg(const std::string& list) {
-  program_.main->setBusy(true);
   std::string failure;
   try {
     auto cleaner = program_.engine.create<pgv::Reg_Cleaner>();
@@ -143,7 +127,6 @@ Flow RegCleanerCommands::RestoreReg(const std::string& list) {
     failure = e.description();
   }
   sendRestoreList();
-  program_.main->setBusy(false);
   if (!failure.empty()) showError("msgRegRestoreFailed", failure);
   return Flow::Continue;
 }
@@ -159,42 +142,9 @@ void RegCleanerCommands::sendRestoreList() {
   for (const std::string& name : names) list += "|" + name;
   for (auto at = list.find("||"); at != std::string::npos; at = list.find("||", at)) list.replace(at, 2, "|");
   list = engine::StripBars(list);
-  set("_root.NumberOfRegItems_Restore", list.empty() ? "0" : std::to_string(split(list, '|').size()));
+  set("_root.NumberOfRegItems_Restore", list.empty() ? "0" : std::to_string(engine::splitText(list, '|').size()));
   set("_root.NamesOfRegItems_Restore", list);
   set("_root.ShowRegItems_restore", "1");
-}
-
-// ---- the command table's rows ------------------------------------------------------
-
-namespace {
-
-template <class Action>
-Flow withRegCleaner(Program& program, Action&& action) {
-  return program.regCleaner ? action(*program.regCleaner) : Flow::Continue;
-}
-
-}  // namespace
-
-Flow scanRegistry(Program& p, const std::string&) {
-  return withRegCleaner(p, [](RegCleanerCommands& r) { return r.ScanReg(); });
-}
-Flow rescanRegistry(Program& p, const std::string&) {
-  return withRegCleaner(p, [](RegCleanerCommands& r) {
-    r.ScanReg();
-    return Flow::Continue;
-  });
-}
-Flow cleanRegistry(Program& p, const std::string& args) {
-  return withRegCleaner(p, [&](RegCleanerCommands& r) { return r.CleanReg(args); });
-}
-Flow restoreRegistryList(Program& p, const std::string&) {
-  return withRegCleaner(p, [](RegCleanerCommands& r) {
-    r.sendRestoreList();
-    return Flow::Continue;
-  });
-}
-Flow restoreRegistry(Program& p, const std::string& args) {
-  return withRegCleaner(p, [&](RegCleanerCommands& r) { return r.RestoreReg(args); });
 }
 
 }  // namespace pgv::shell

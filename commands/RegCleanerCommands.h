@@ -4,7 +4,8 @@
 // backup records with the restore.
 //
 // The current findings list lives from the end of one scan to the end of the next and
-// shrinks with every clean. Each command creates its own Reg_Cleaner and drops it.
+// shrinks with every clean. Each command creates its own Reg_Cleaner and drops it. The
+// command table shows the busy pointer around the scans and the restore.
 
 #include <string>
 
@@ -23,8 +24,11 @@ class RegCleanerCommands : public Reg_CleanerListener {
   // when there is none). A scan that fails part-way keeps what it showed and tells the
   // user in a message box.
   Flow ScanReg();
+  // The same scan from the restore view, followed by the dispatcher's closing step.
+  Flow Rescan();
   // Cleans the "|"-list of ticked findings, one backup record per finding, after a
-  // yes to the confirmation; nothing for an empty list or the "...No Errors..." line.
+  // yes to the confirmation (the busy pointer shows from then on); nothing for an empty
+  // list or the "...No Errors..." line.
   Flow CleanReg(const std::string& list);
   // Restores the ticked backup records; a restore that fails part-way is reported in a
   // message box. The restore list is sent afterwards in any case.
@@ -45,13 +49,5 @@ class RegCleanerCommands : public Reg_CleanerListener {
   Program& program_;
   std::string currentList_;  // as the last scan delivered it, "|" before each item
 };
-
-// The command table's rows.
-Flow scanRegistry(Program& program, const std::string& args);
-// The rescan from the restore view: the same scan, followed by the closing step.
-Flow rescanRegistry(Program& program, const std::string& args);
-Flow cleanRegistry(Program& program, const std::string& args);
-Flow restoreRegistryList(Program& program, const std::string& args);
-Flow restoreRegistry(Program& program, const std::string& args);
 
 }  // namespace pgv::shell

@@ -2,15 +2,13 @@
 
 #include "engine/regcleaner/FindingItem.h"
 
-#include <cctype>
-
+#include "engine/services/TextHelpers.h"
 #include "engine/services/cRegistry.h"
 
 namespace pgv::engine {
 
 std::int32_t rootKeyOf(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string upper = upperText(name);
   for (std::int32_t root : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS}) {
     if (rootKeyName(root) == upper) return root;
   }

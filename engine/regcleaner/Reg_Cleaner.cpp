@@ -4,13 +4,14 @@
 #include "engine/regcleaner/Reg_Cleaner.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/api/EngineError.h"
 #include "engine/regcleaner/FindingItem.h"
 #include "engine/regcleaner/RegBackupStore.h"
 #include "engine/regcleaner/RegistryExport.h"
-#include "engine/services/ModuleHelpers.h"
+#include "engine/services/SkipFailure.h"
+#include "engine/services/TextHelpers.h"
+#include "platform/Codepage.h"
 #include "platform/Platform.h"
 
 namespace pgv::engine {
@@ -24,30 +25,8 @@ constexpr const char* kSharedDlls = "SOFTWARE\\Microsoft\\Windows\\CurrentVersio
 constexpr const char* kUninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 constexpr const char* kOpenSaveMru = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32\\OpenSaveMRU\\*";
 
-std::vector<std::string> split(const std::string& text, char separator) {
-  std::vector<std::string> items;
-  std::string::size_type start = 0;
-  for (;;) {
-    const auto cut = text.find(separator, start);
-    items.push_back(text.substr(start, cut - start));
-    if (cut == std::string::npos) return items;
-    start = cut + 1;
-  }
-}
-
 std::string withoutQuotes(std::string text) {
   text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
-  return text;
-}
-
-std::string trimmedSpaces(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string lowerCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
 
@@ -55,15 +34,6 @@ std::string lowerCase(std::string text) {
 // ";;", would make a clean act on another entry than the one shown: never listed.
 bool travelsSafely(const std::string& item, const std::string& valueName = {}) {
   return item.find('|') == std::string::npos && valueName.find(";;") == std::string::npos;
-}
-
-// A step of a guarded scan: a failure is skipped and the scan goes on.
-template <class Step>
-void guarded(Step&& step) {
-  try {
-    step();
-  } catch (const std::exception&) {
-  }
 }
 
 }  // namespace
@@ -141,16 +111,16 @@ Variant Reg_Cleaner::ScanSoftwareRemoval() {
   search_.reset();
   const std::string where = std::string("HKEY_LOCAL_MACHINE\\") + kUninstall + "\\";
   std::vector<std::string> subKeys;
-  guarded([&] { subKeys = subKeysOf(HKEY_LOCAL_MACHINE, kUninstall); });
+  skipFailure([&] { subKeys = subKeysOf(HKEY_LOCAL_MACHINE, kUninstall); });
   for (const std::string& sub : subKeys) {
-    guarded([&] {
+    skipFailure([&] {
       std::string p = withoutQuotes(valueOf(HKEY_LOCAL_MACHINE, std::string(kUninstall) + "\\" + sub,
                                             "UninstallString").toText());
       // Command-line switches are cut off; an argument without "/" stays with the path.
-      if (const auto slash = p.find('/'); slash != std::string::npos) p = trimmedSpaces(p.substr(0, slash));
-      if (lowerCase(sub) == "installshield uninstall information" || sub.find('{') != std::string::npos) return;
+      if (const auto slash = p.find('/'); slash != std::string::npos) p = trimBlanks(p.substr(0, slash));
+      if (pf::equalsNoCase(sub, "InstallShield Uninstall Information") || sub.find('{') != std::string::npos) return;
       bool finding = true;  // a file test that fails lets the finding through
-      guarded([&] { finding = p.empty() || isMissing(p); });
+      skipFailure([&] { finding = p.empty() || isMissing(p); });
       if (finding && travelsSafely(sub)) found(where + sub, where + sub);
     });
   }
@@ -161,13 +131,13 @@ Variant Reg_Cleaner::ScanCommonDialogHistory() {
   search_.reset();
   const std::string where = std::string("HKEY_CURRENT_USER\\") + kOpenSaveMru;
   std::vector<std::string> names;
-  guarded([&] { names = valuesOf(HKEY_CURRENT_USER, kOpenSaveMru); });
+  skipFailure([&] { names = valuesOf(HKEY_CURRENT_USER, kOpenSaveMru); });
   for (const std::string& name : names) {
-    guarded([&] {
-      if (lowerCase(name) == "mrulist") return;
+    skipFailure([&] {
+      if (pf::equalsNoCase(name, "MRUList")) return;
       const std::string data = valueOf(HKEY_CURRENT_USER, kOpenSaveMru, name).toText();
       bool finding = true;
-      guarded([&] { finding = isMissing(data); });
+      skipFailure([&] { finding = isMissing(data); });
       const std::string item = valueItem(where, name, data, false);
       if (finding && travelsSafely(item, name)) found(valueItem(where, name, data, true), item);
     });
@@ -189,7 +159,7 @@ Variant Reg_Cleaner::ScanRegistry() {
 Variant Reg_Cleaner::CleanRegistry(const std::string& path) {
   if (path.empty()) return {};
   std::vector<FindingItem> items;
-  for (const std::string& part : split(path, '|')) {
+  for (const std::string& part : splitText(path, '|')) {
     if (auto item = FindingItem::parse(part)) items.push_back(std::move(*item));
   }
   // The record holds everything the deletions remove, and is written before any of them:
@@ -219,7 +189,7 @@ void Reg_Cleaner::deleteItem(const FindingItem& item) {
 }
 
 Variant Reg_Cleaner::RestoreReg(const std::string& R) {
-  for (const std::string& name : split(StripBars(R), '|')) {
+  for (const std::string& name : splitText(StripBars(R), '|')) {
     if (name.empty()) continue;
     restoreItem(name);
     reg_.setClassKey(HKEY_CURRENT_USER);
