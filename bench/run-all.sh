@@ -6,4 +6,5 @@ bash bench/registry.sh
 bash bench/shell.sh
 bash bench/shred.sh build
 bash bench/plugins.sh build
+bash bench/regcleaner.sh
 bash bench/first-idle-wine.sh

@@ -6,6 +6,7 @@
 
 #include "commands/CleaningRuns.h"
 #include "commands/PluginCommands.h"
+#include "commands/RegCleanerCommands.h"
 #include "commands/ShredderCommands.h"
 #include "shell/CommandHandlers.h"
 #include "shell/Dispatcher.h"
@@ -61,11 +62,11 @@ constexpr Command kCommands[] = {
     {"IDC_FS_SHREDDRIVE", on<&Program::shredder, &ShredderCommands::ShredDrive>},
     {"IDC_FS_DELETE", on<&Program::shredder, &ShredderCommands::DeleteByType>},
     // Registry cleaner and its backups.
-    {"IDC_FS_SCAN_REG", nullptr},
-    {"IDC_FS_CLEAN_REG", nullptr},
-    {"IDC_FS_RESTORREGLIST", nullptr},
-    {"IDC_FS_RESTOREBACK", nullptr},
-    {"IDC_FS_RESTOREREG", nullptr},
+    {"IDC_FS_SCAN_REG", on<&Program::regCleaner, &RegCleanerCommands::ScanReg>, Busy},
+    {"IDC_FS_CLEAN_REG", on<&Program::regCleaner, &RegCleanerCommands::CleanReg>},
+    {"IDC_FS_RESTORREGLIST", on<&Program::regCleaner, &RegCleanerCommands::sendRestoreList>},
+    {"IDC_FS_RESTOREBACK", on<&Program::regCleaner, &RegCleanerCommands::Rescan>, Busy},
+    {"IDC_FS_RESTOREREG", on<&Program::regCleaner, &RegCleanerCommands::RestoreReg>, Busy},
     // DLL cleaner and its backups.
     {"IDC_FS_DLL_HD", nullptr},
     {"IDC_FS_DLL_BBD", nullptr},

@@ -76,6 +76,7 @@ void seedDemoTraces(platform::Platform& platform) {
   seedSystemTraces(platform);
   seedShredderTraces(platform);
   seedPluginTraces(platform);
+  seedRegistryCleanerTraces(platform);
 }
 
 }  // namespace pgv::shell

@@ -19,5 +19,7 @@ void seedShredderTraces(platform::Platform& platform);
 // programs (a registry key, a value, files and a folder) and one for a program that is
 // gone but left a folder behind.
 void seedPluginTraces(platform::Platform& platform);
+// Dangling registry entries of every kind the registry scan finds, next to valid ones.
+void seedRegistryCleanerTraces(platform::Platform& platform);
 
 }  // namespace pgv::shell

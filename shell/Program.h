@@ -17,6 +17,7 @@ class LogView;
 class MainWindow;
 class MessageBox;
 class ProfileWindow;
+class RegCleanerCommands;
 class Settings;
 class ShredderCommands;
 class Texts;
@@ -53,6 +54,8 @@ class Program : public platform::SkinHostListener {
   // The shredder side of the main window, with its long-lived Shredder `sh`; created
   // when the main window loads.
   std::unique_ptr<ShredderCommands> shredder;
+  // The registry cleaner side of the main window, with its current findings list.
+  std::unique_ptr<RegCleanerCommands> regCleaner;
 
   // platform::SkinHostListener
   void trayRestore() override;

@@ -63,5 +63,6 @@ void registerServicesClasses(ClassFactory& factory);
 void registerCleanersClasses(ClassFactory& factory);
 void registerShredderClasses(ClassFactory& factory);
 void registerPluginsClasses(ClassFactory& factory);
+void registerRegcleanerClasses(ClassFactory& factory);
 
 }  // namespace pgv::engine

@@ -9,6 +9,7 @@ void registerEngineClasses(ClassFactory& factory) {
   registerCleanersClasses(factory);
   registerShredderClasses(factory);
   registerPluginsClasses(factory);
+  registerRegcleanerClasses(factory);
 }
 
 }  // namespace pgv::engine

@@ -364,6 +364,34 @@ test('delete by type asks first, naming folder, type and sizes; "no" keeps every
   });
 });
 
+test('the registry page scans, cleans the ticked finding after a yes, and restores it from its backup', async () => {
+  const machine = newMachine();
+  const item = 'HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\oldpaint.exe';
+  await usingProgram(machine, async (run, context, address) => {
+    const page = await openPage(context, address);
+    await goTo(page, 'Registry cleaner');
+    const section = (legend) => page.locator('fieldset', { has: page.locator('legend', { hasText: legend }) });
+    const findings = section('Findings');
+    const backups = section('Registry backups');
+    await findings.getByRole('button', { name: 'Scan' }).click();
+    await findings.getByLabel(item, { exact: true }).check();
+    // The valid entry next to it is no finding.
+    assert.equal(await findings.getByText('App Paths\\notes.exe').count(), 0);
+    await findings.getByRole('button', { name: 'Clean selected' }).click();
+    await answerBox(page, 'Clean the registry', 'Yes');
+    await findings.getByLabel(item, { exact: true }).waitFor({ state: 'detached' });
+    await shot(page, '24-registry-cleaned');
+
+    await findings.getByRole('button', { name: 'Backups…' }).click();
+    await backups.getByLabel(item, { exact: true }).check();
+    await backups.getByRole('button', { name: 'Restore' }).click();
+    await backups.getByLabel(item, { exact: true }).waitFor({ state: 'detached' });
+    await backups.getByRole('button', { name: 'Back' }).click();
+    await findings.getByLabel(item, { exact: true }).waitFor();  // the rescan finds it again
+    assert.deepEqual(page.problems, []);
+  });
+});
+
 test('the picker browses the machine\'s drives (never the host\'s root) and refuses bad typed paths', async () => {
   const machine = newMachine();
   await usingProgram(machine, async (run, context, address) => {

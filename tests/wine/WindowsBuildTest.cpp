@@ -256,5 +256,73 @@ TEST_F(WindowsBuildTest, TheWindowsProgramEndsWhenItsSkinGoes) {
   EXPECT_NE(session->errors().find("JSON"), std::string::npos) << session->errors();
 }
 
+// The registry scan's file test in both builds: the same open/save history, the same
+// files, the same findings (Windows' file search under Wine and the machine folder's).
+TEST_F(WindowsBuildTest, TheWindowsProgramFindsTheDanglingEntriesTheLinuxProgramFinds) {
+  const std::string prefix = freshPrefix();
+  const std::string machine = twinMachine();
+  fs::create_symlink("/", machine + "/dosdevices/z:");
+  const std::string history = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32\\OpenSaveMRU\\*";
+  const std::pair<const char*, const char*> entries[] = {
+      {"a", "C:\\docs\\kept.txt"},          {"b", "C:\\docs\\gone.txt"},   {"c", "c:\\DOCS\\KEPT.TXT"},
+      {"d", "\"C:\\docs\\kept.txt\""},      {"e", "C:\\docs\\k*.t?t"},      {"f", "C:\\docs\\*.none"},
+      {"g", "C:\\docs\\.hidden.txt"},       {"h", "C:\\docs"},              {"i", "C:\\do*\\kept.txt"},
+      {"j", "Z:\\bin\\sh"},                 {"k", "C:\\gone\\x.txt"},
+  };
+  for (const std::string& root : {prefix, machine}) {
+    writeHostFile(root + "/drive_c/docs/kept.txt", "x");
+    writeHostFile(root + "/drive_c/docs/.hidden.txt", "x");
+    std::unique_ptr<PortableRegistry> registry;
+    std::string error;
+    ASSERT_EQ(PortableRegistry::open(root, registry, error), platform::status::Success) << error;
+    platform::HKEY key = 0;
+    ASSERT_EQ(registry->createKey(platform::HKEY_CURRENT_USER, history, platform::regaccess::AllAccess, key, nullptr),
+              platform::status::Success);
+    for (const auto& [name, path] : entries) {
+      const std::string data = std::string(path) + '\0';
+      ASSERT_EQ(registry->setValue(key, name, platform::regtype::Sz, reinterpret_cast<const std::uint8_t*>(data.data()),
+                                   static_cast<std::uint32_t>(data.size())),
+                platform::status::Success);
+    }
+    registry->closeKey(key);
+    ASSERT_EQ(registry->flush(), platform::status::Success);
+  }
+  auto scan = [](SkinSession& session) {
+    session.untilIdle(std::chrono::seconds(60));
+    session.command("mainfrm", "IDC_FS_SCAN_REG");
+    const std::string all =
+        lastSet(session.untilIdle(std::chrono::seconds(60)), "mainfrm", "_root.NamesOfRegItems").value_or("");
+    // Only the history: the twin machine's drive C: lacks the programs Wine installed.
+    std::string found;
+    for (std::size_t at = 0; at <= all.size();) {
+      const auto end = std::min(all.find('|', at), all.size());
+      const std::string item = all.substr(at, end - at);
+      if (item.starts_with("HKEY_CURRENT_USER")) found += (found.empty() ? "" : "|") + item;
+      at = end + 1;
+    }
+    session.closeInput();
+    Events end;
+    session.untilExit(end, std::chrono::seconds(60));
+    return found;
+  };
+  auto windows = startWindows(prefix);
+  const std::string windowsFound = scan(*windows);
+  waitForWine(prefix);
+  auto linux = startLinux(machine);
+  const std::string linuxFound = scan(*linux);
+
+  std::string expected;
+  for (const char* name : {"b", "f", "g", "h", "i", "j", "k"}) {
+    for (const auto& [entry, path] : entries) {
+      if (std::string(entry) == name) {
+        expected += std::string(expected.empty() ? "" : "|") + "HKEY_CURRENT_USER\\" + history + "\\+Value`= " + entry +
+                    ";;Value`=" + path;
+      }
+    }
+  }
+  EXPECT_EQ(windowsFound, expected);
+  EXPECT_EQ(linuxFound, expected);
+}
+
 }  // namespace
 }  // namespace pgv::test
