@@ -75,6 +75,8 @@ void seedShredderTraces(platform::Platform& platform) {
 void seedDemoTraces(platform::Platform& platform) {
   seedSystemTraces(platform);
   seedShredderTraces(platform);
+  seedWindowsTraces(platform);
+  seedOfficeTraces(platform);
 }
 
 }  // namespace pgv::shell

@@ -15,4 +15,12 @@ void seedSystemTraces(platform::Platform& platform);
 // of one type and several sizes for delete-by-type.
 void seedShredderTraces(platform::Platform& platform);
 
+// Every trace of the Windows page: temporary, CD-burning and template files, the recycle
+// bin of C:, the lists of Explorer and the accessories, the icon cache, connections and
+// log files.
+void seedWindowsTraces(platform::Platform& platform);
+
+// The recently-used lists of every Office program for Office 2000, XP and 2003.
+void seedOfficeTraces(platform::Platform& platform);
+
 }  // namespace pgv::shell

@@ -1,6 +1,7 @@
 // The classes of the engine library, registered one by one.
 
 #include "engine/cleaners/Misc_Functions.h"
+#include "engine/cleaners/Office.h"
 #include "engine/pgvx/ClassFactory.h"
 #include "engine/pgvx/INIComponent.h"
 #include "engine/pgvx/LoggerComponent.h"
@@ -14,6 +15,7 @@ void registerEngineClasses(ClassFactory& factory) {
   factory.add<pgv::Logger, LoggerComponent>();
   registerSystemClasses(factory);
   factory.add<pgv::Misc_Functions, Misc_Functions>();
+  factory.add<pgv::Office, Office>();
   factory.add<pgv::Shredder, Shredder>();
 }
 
