@@ -1,21 +1,28 @@
 #pragma once
-// The system clipboard (OpenClipboard, EmptyClipboard, CloseClipboard).
+// The system clipboard. Reached through openClipboard(); one implementation per backend.
 //
-// Win32: the clipboard of the Windows session.
-// Portable: the clipboard of the Linux desktop the program runs on, where there is one
-// (a display named by WAYLAND_DISPLAY or DISPLAY and one of the tools wl-copy, xsel or
-// xclip to reach it); without a display there is no clipboard and nothing happens.
+// Windows: the clipboard of the Windows session.
+// Machine folder: the clipboard of the Linux desktop the program runs on, where there is
+// one (a display named by WAYLAND_DISPLAY or DISPLAY, reached with wl-copy, xsel or xclip);
+// without a display there is no clipboard, and emptying it succeeds without doing anything.
+
+#include <memory>
 
 #include "platform/Status.h"
 
 namespace pgv::platform {
 
+class Platform;
+
 class Clipboard {
  public:
   virtual ~Clipboard() = default;
-  // Removes whatever the clipboard holds. Success also when there is no clipboard to
-  // empty (no display); NotSupported when a display exists but cannot be reached.
+  // OpenClipboard(no owner), EmptyClipboard, CloseClipboard. AccessDenied when another
+  // program holds the clipboard open; NotSupported when a desktop's clipboard cannot be
+  // reached (no tool installed).
   [[nodiscard]] virtual Status empty() = 0;
 };
+
+std::unique_ptr<Clipboard> openClipboard(Platform& platform);
 
 }  // namespace pgv::platform

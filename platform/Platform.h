@@ -6,13 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"
-#include "platform/ProgramStart.h"
-#include "platform/RecycleBin.h"
 #include "platform/Registry.h"
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
@@ -30,9 +27,6 @@ class Platform {
   virtual SystemInfo& system() = 0;
   virtual Clock& clock() = 0;
   virtual Environment& environment() = 0;
-  virtual RecycleBin& recycleBin() = 0;
-  virtual Clipboard& clipboard() = 0;
-  virtual ProgramStart& programStart() = 0;
 
   // The desktop shell services. They belong to whatever shows the user interface, so
   // the main program installs its skin host's here; null until it does.

@@ -1,26 +1,33 @@
 #pragma once
-// Starting a program from a command line with a window state (VB's Shell, WinExec).
+// Starting a program from a command line (an uninstaller, the updater) with a window
+// state, without waiting for it. Reached through openProgramStart(); one implementation
+// per backend.
 //
-// Win32: CreateProcessA with the window state in its start-up information; the program
-// runs on its own, nobody waits for it.
-// Portable: the programs of a machine folder are Windows programs that cannot run on
-// this host, and starting Wine on the machine would let a Wine server write the registry
-// behind the program's back. The request goes to the user instead: the skin host shows
-// it (its "shell" event with the verb "run"), which is what the platform's shell does.
+// Windows starts the program (CreateProcessA). The programs of a machine folder are Windows
+// programs that cannot run on the host, and starting Wine on the machine would let a Wine
+// server write its registry behind the program's back: the machine folder hands the
+// request to the platform's shell (the skin host shows it as its "shell" event with the
+// verb "run") and answers NotSupported when no shell is installed.
 
+#include <memory>
 #include <string_view>
 
 #include "platform/Status.h"
 
 namespace pgv::platform {
 
+class Platform;
+
 class ProgramStart {
  public:
   virtual ~ProgramStart() = default;
-  // Starts commandLine (a program path, quoted when it holds blanks, then its arguments)
-  // with a window state of ShowWindow (platform::showcmd). Success when it was started
-  // or handed on; the failure otherwise (FileNotFound for a missing program).
-  [[nodiscard]] virtual Status startCommandLine(std::string_view commandLine, int show) = 0;
+  // Starts commandLine (a program path, quoted when it holds blanks, and its arguments)
+  // with the ShowWindow code show (platform/Shell.h showcmd). Success once the program
+  // runs; FileNotFound / PathNotFound when there is no such program; InvalidParameter for
+  // an empty command line.
+  [[nodiscard]] virtual Status start(std::string_view commandLine, int show) = 0;
 };
+
+std::unique_ptr<ProgramStart> openProgramStart(Platform& platform);
 
 }  // namespace pgv::platform

@@ -10,6 +10,7 @@
 #include "engine/services/System.h"
 #include "engine/services/cRegistry.h"
 #include "platform/Platform.h"
+#include "platform/ProgramStart.h"
 
 namespace pgv::engine {
 namespace {
@@ -83,8 +84,9 @@ void Misc_Functions::CleanUninstall(const std::string& args) {
   for (const UninstallEntry& entry : uninstallEntries()) {
     if (upperAscii(entry.name) != wanted) continue;
     // Whether the uninstaller started is not reported, as the shell's start is not.
-    [[maybe_unused]] const platform::Status ignored = platform::current().programStart().startCommandLine(
-        uninstallerCommandLine(entry.command), platform::showcmd::Minimized);
+    [[maybe_unused]] const platform::Status ignored = platform::openProgramStart(platform::current())
+                                                          ->start(uninstallerCommandLine(entry.command),
+                                                                  platform::showcmd::Minimized);
     return;
   }
 }

@@ -5,7 +5,9 @@
 #include "engine/services/System.h"
 #include "engine/services/cRegistry.h"
 #include "engine/shredder/Shredder.h"
+#include "platform/Clipboard.h"
 #include "platform/Platform.h"
+#include "platform/RecycleBins.h"
 
 namespace pgv::engine {
 namespace {
@@ -160,16 +162,16 @@ void Misc_Functions::CleanRecent() {
 // ---- other traces -------------------------------------------------------------------
 
 std::int32_t Misc_Functions::CleanRecycleBin() {
-  platform::RecycleBin& bins = platform::current().recycleBin();
+  const auto bins = platform::openRecycleBins(platform::current());
   // Nothing to empty is no failure, and a failure is not reported either.
-  [[maybe_unused]] const platform::Status ignored = bins.emptyAll();
-  bins.updateIcon();
+  [[maybe_unused]] const platform::Status ignored = bins->emptyAll();
+  bins->updateIcon();
   cleanRecBen_ = true;
   return 0;
 }
 
 Variant Misc_Functions::CleanClipboard() {
-  [[maybe_unused]] const platform::Status ignored = platform::current().clipboard().empty();
+  [[maybe_unused]] const platform::Status ignored = platform::openClipboard(platform::current())->empty();
   return {};
 }
 

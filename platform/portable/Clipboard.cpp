@@ -1,6 +1,7 @@
-// The clipboard of the Linux desktop, reached through its command-line tools (POSIX).
+// Portable backend: the clipboard of the Linux desktop, reached through its command-line
+// tools (POSIX).
 
-#include "platform/portable/PortableClipboard.h"
+#include "platform/Clipboard.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,7 +15,7 @@
 
 extern char** environ;
 
-namespace pgv::platform::portable {
+namespace pgv::platform {
 namespace {
 
 bool haveVariable(const char* name) {
@@ -44,9 +45,12 @@ bool runTool(std::vector<std::string> argv) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-}  // namespace
+class DesktopClipboard : public Clipboard {
+ public:
+  Status empty() override;
+};
 
-Status PortableClipboard::empty() {
+Status DesktopClipboard::empty() {
   const bool wayland = haveVariable("WAYLAND_DISPLAY");
   const bool x11 = haveVariable("DISPLAY");
   // No display, no clipboard: nothing holds copied data that could be removed.
@@ -58,4 +62,8 @@ Status PortableClipboard::empty() {
   return status::NotSupported;
 }
 
-}  // namespace pgv::platform::portable
+}  // namespace
+
+std::unique_ptr<Clipboard> openClipboard(Platform&) { return std::make_unique<DesktopClipboard>(); }
+
+}  // namespace pgv::platform

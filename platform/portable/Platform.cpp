@@ -3,15 +3,12 @@
 #include <sys/stat.h>
 
 #include "platform/Platform.h"
-#include "platform/common/FolderRecycleBin.h"
 #include "platform/common/RegistrySettingsStore.h"
 #include "platform/portable/MachineFolder.h"
-#include "platform/portable/PortableClipboard.h"
 #include "platform/portable/PortableClock.h"
 #include "platform/portable/PortableEnvironment.h"
 #include "platform/portable/PortableFiles.h"
 #include "platform/portable/PortableProfile.h"
-#include "platform/portable/PortableProgramStart.h"
 #include "platform/portable/PortableRegistry.h"
 #include "platform/portable/PortableSystemInfo.h"
 
@@ -30,9 +27,7 @@ class PortablePlatform : public Platform {
         profile_(files_, system_.windowsDirectory()),
         settings_(*registry_),
         clock_(options.fakeClock ? std::make_unique<portable::PortableClock>(*registry_, options.fakeClockStart)
-                                 : std::make_unique<portable::PortableClock>(*registry_)),
-        recycleBin_(files_),
-        programStart_(*this) {}
+                                 : std::make_unique<portable::PortableClock>(*registry_)) {}
 
   Registry& registry() override { return *registry_; }
   Files& files() override { return files_; }
@@ -41,9 +36,6 @@ class PortablePlatform : public Platform {
   SystemInfo& system() override { return system_; }
   Clock& clock() override { return *clock_; }
   Environment& environment() override { return environment_; }
-  RecycleBin& recycleBin() override { return recycleBin_; }
-  Clipboard& clipboard() override { return clipboard_; }
-  ProgramStart& programStart() override { return programStart_; }
 
  private:
   portable::MachineFolder machine_;
@@ -54,9 +46,6 @@ class PortablePlatform : public Platform {
   portable::PortableProfile profile_;
   RegistrySettingsStore settings_;
   std::unique_ptr<portable::PortableClock> clock_;
-  FolderRecycleBin recycleBin_;
-  portable::PortableClipboard clipboard_;
-  portable::PortableProgramStart programStart_;
 };
 
 }  // namespace

@@ -1,19 +1,24 @@
-// Win32 backend only: the clipboard of the Windows session.
+// Win32 backend: the system clipboard.
 
 #include "platform/Clipboard.h"
 
-#include "platform/win32/Win32Clipboard.h"
 #include "platform/win32/Win32Text.h"
 
-namespace pgv::platform::win32 {
+namespace pgv::platform {
+namespace {
 
-Status Win32Clipboard::empty() {
-  // No owner window: the clipboard stays empty rather than owned by the program.
-  if (!::OpenClipboard(nullptr)) return static_cast<Status>(::GetLastError());
-  const BOOL emptied = ::EmptyClipboard();
-  const Status result = emptied ? status::Success : static_cast<Status>(::GetLastError());
-  ::CloseClipboard();
-  return result;
-}
+class SystemClipboard : public Clipboard {
+ public:
+  Status empty() override {
+    if (!::OpenClipboard(nullptr)) return static_cast<Status>(::GetLastError());
+    const Status result = ::EmptyClipboard() ? status::Success : static_cast<Status>(::GetLastError());
+    ::CloseClipboard();
+    return result;
+  }
+};
 
-}  // namespace pgv::platform::win32
+}  // namespace
+
+std::unique_ptr<Clipboard> openClipboard(Platform&) { return std::make_unique<SystemClipboard>(); }
+
+}  // namespace pgv::platform

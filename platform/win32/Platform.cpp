@@ -3,13 +3,10 @@
 #include "platform/Platform.h"
 
 #include "platform/common/RegistrySettingsStore.h"
-#include "platform/win32/Win32Clipboard.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Environment.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Profile.h"
-#include "platform/win32/Win32ProgramStart.h"
-#include "platform/win32/Win32RecycleBin.h"
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32SystemInfo.h"
 
@@ -29,9 +26,6 @@ class Win32Platform : public Platform {
   SystemInfo& system() override { return system_; }
   Clock& clock() override { return clock_; }
   Environment& environment() override { return environment_; }
-  RecycleBin& recycleBin() override { return recycleBin_; }
-  Clipboard& clipboard() override { return clipboard_; }
-  ProgramStart& programStart() override { return programStart_; }
 
  private:
   win32::Win32Registry registry_;
@@ -41,9 +35,6 @@ class Win32Platform : public Platform {
   win32::Win32SystemInfo system_;
   win32::Win32Clock clock_;
   win32::Win32Environment environment_;
-  win32::Win32RecycleBin recycleBin_;
-  win32::Win32Clipboard clipboard_;
-  win32::Win32ProgramStart programStart_;
 };
 
 }  // namespace

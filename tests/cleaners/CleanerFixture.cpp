@@ -27,10 +27,8 @@ cRegistry addressed(const std::string& fullKey, const std::string& name) {
 
 }  // namespace
 
-CleanerPlatform::CleanerPlatform(platform::Platform& inner) : inner_(inner) { platform::setCurrent(this); }
-CleanerPlatform::~CleanerPlatform() { platform::setCurrent(&inner_); }
-
 CleanerTest::CleanerTest() {
+  machine.platform().setShell(&shell);
   const std::string profile = kProfile;
   for (const char* folder : {"C:\\WINDOWS", "C:\\WINDOWS\\Temp", "C:\\Documents and Settings", kProfile}) makeFolder(folder);
   const std::pair<const char*, const char*> folders[] = {

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh machine for the trace cleaners: the Windows XP folders of one user, the
-// registry helpers the tests seed and read with, and the clipboard and program starts
-// recorded instead of reaching the desktop.
+// registry helpers the tests seed and read with, and a shell that records the programs
+// started through it.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "engine/api/LogListener.h"
 #include "engine/api/Variant.h"
-#include "tests/support/RecordingServices.h"
+#include "platform/Shell.h"
 #include "tests/support/TestMachine.h"
 
 namespace pgv::test {
@@ -22,28 +22,24 @@ struct ShownLog : LogListener {
   void ShowLog(const std::string& Msg) override { lines.push_back(Msg); }
 };
 
-// The machine's platform with the clipboard and program starts recorded.
-class CleanerPlatform : public platform::Platform {
+// The platform's shell: notes the command lines started through it, asks nothing.
+class RecordingShell : public platform::Shell {
  public:
-  explicit CleanerPlatform(platform::Platform& inner);
-  ~CleanerPlatform() override;
+  struct Start {
+    std::string commandLine;
+    int show = 0;
+  };
+  void shellExecute(std::string_view, std::string_view, int) override {}
+  void runCommandLine(std::string_view commandLine, int show) override {
+    starts.push_back(Start{std::string(commandLine), show});
+  }
+  std::optional<std::string> browseForFolder() override { return std::nullopt; }
+  std::optional<std::string> openFileDialog() override { return std::nullopt; }
+  void messageBox(std::string_view) override {}
+  std::optional<std::string> inputBox(std::string_view) override { return std::nullopt; }
+  bool topLevelWindowExists(std::string_view) override { return false; }
 
-  platform::Registry& registry() override { return inner_.registry(); }
-  platform::Files& files() override { return inner_.files(); }
-  platform::Profile& profile() override { return inner_.profile(); }
-  platform::SettingsStore& settings() override { return inner_.settings(); }
-  platform::SystemInfo& system() override { return inner_.system(); }
-  platform::Clock& clock() override { return inner_.clock(); }
-  platform::Environment& environment() override { return inner_.environment(); }
-  platform::RecycleBin& recycleBin() override { return inner_.recycleBin(); }
-  platform::Clipboard& clipboard() override { return recordedClipboard; }
-  platform::ProgramStart& programStart() override { return recordedStarts; }
-
-  RecordingClipboard recordedClipboard;
-  RecordingProgramStart recordedStarts;
-
- private:
-  platform::Platform& inner_;
+  std::vector<Start> starts;
 };
 
 class CleanerTest : public ::testing::Test {
@@ -70,7 +66,7 @@ class CleanerTest : public ::testing::Test {
   std::string host(const std::string& path);
 
   TestMachine machine;
-  CleanerPlatform recording{machine.platform()};
+  RecordingShell shell;
   ShownLog shown;
 };
 

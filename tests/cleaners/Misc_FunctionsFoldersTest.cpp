@@ -176,7 +176,7 @@ TEST_F(Misc_FunctionsFolders, CleanRecentRemovesTheListsAndTheShortcuts) {
   EXPECT_EQ(std::count(shown.lines.begin(), shown.lines.end(), "Desktop.ini"), 1);
 }
 
-TEST_F(Misc_FunctionsFolders, RecycleBinAndClipboardGoThroughThePlatform) {
+TEST_F(Misc_FunctionsFolders, RecycleBinEmptiesTheMachinesBinsAndSetsCleanRecBen) {
   makeFolder("C:\\RECYCLER\\S-1-5-21-0-0-0-1000");
   put("C:\\RECYCLER\\S-1-5-21-0-0-0-1000\\Dc1.txt");
   engine::Misc_Functions misc;
@@ -188,10 +188,6 @@ TEST_F(Misc_FunctionsFolders, RecycleBinAndClipboardGoThroughThePlatform) {
   misc.setCleanRecBen(false);
   EXPECT_EQ(misc.CleanRecycleBin(), 0);
   EXPECT_TRUE(misc.CleanRecBen());
-
-  EXPECT_EQ(recording.recordedClipboard.emptied, 0);
-  misc.CleanClipboard();
-  EXPECT_EQ(recording.recordedClipboard.emptied, 1);
 }
 
 }  // namespace

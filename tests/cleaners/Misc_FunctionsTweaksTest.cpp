@@ -155,7 +155,7 @@ class Misc_FunctionsUninstall : public CleanerTest {
     setText(kUninstall + subKey, "DisplayName", name);
     setText(kUninstall + subKey, "UninstallString", command);
   }
-  std::vector<RecordingProgramStart::Start>& starts() { return recording.recordedStarts.starts; }
+  std::vector<RecordingShell::Start>& starts() { return shell.starts; }
 };
 
 TEST_F(Misc_FunctionsUninstall, StartsTheMatchingUninstallerMinimised) {

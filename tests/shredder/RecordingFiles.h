@@ -82,9 +82,6 @@ class RecordingPlatform : public platform::Platform {
   platform::SystemInfo& system() override { return inner_.system(); }
   platform::Clock& clock() override { return inner_.clock(); }
   platform::Environment& environment() override { return inner_.environment(); }
-  platform::RecycleBin& recycleBin() override { return inner_.recycleBin(); }
-  platform::Clipboard& clipboard() override { return inner_.clipboard(); }
-  platform::ProgramStart& programStart() override { return inner_.programStart(); }
 
  private:
   platform::Platform& inner_;

@@ -54,7 +54,6 @@ FakePlatform::FakePlatform(const platform::LocalTime& start) {
   }
   machine_ = std::make_unique<platform::portable::MachineFolder>(dir_.path());
   files_ = std::make_unique<platform::portable::PortableFiles>(*machine_, nullptr);
-  recycleBin_ = std::make_unique<platform::FolderRecycleBin>(*files_);
   profile_ = std::make_unique<platform::portable::PortableProfile>(*files_, kWindowsDirectory);
   settings_ = std::make_unique<platform::RegistrySettingsStore>(registry_);
   system_ = std::make_unique<FixedSystemInfo>();

@@ -10,11 +10,9 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "platform/common/FolderRecycleBin.h"
 #include "platform/portable/MachineFolder.h"
 #include "platform/portable/PortableClock.h"
 #include "tests/support/MemoryRegistry.h"
-#include "tests/support/RecordingServices.h"
 #include "tests/support/TempDir.h"
 
 namespace pgv::test {
@@ -37,12 +35,6 @@ class FakePlatform : public platform::Platform {
   platform::SystemInfo& system() override { return *system_; }
   platform::Clock& clock() override { return *clock_; }
   platform::Environment& environment() override { return *environment_; }
-  platform::RecycleBin& recycleBin() override { return *recycleBin_; }
-  platform::Clipboard& clipboard() override { return clipboard_; }
-  platform::ProgramStart& programStart() override { return programStart_; }
-
-  RecordingClipboard& recordingClipboard() { return clipboard_; }
-  RecordingProgramStart& recordingProgramStart() { return programStart_; }
 
   MemoryRegistry& memoryRegistry() { return registry_; }
   platform::portable::PortableClock& fakeClock() { return *clock_; }
@@ -59,9 +51,6 @@ class FakePlatform : public platform::Platform {
   std::unique_ptr<platform::SystemInfo> system_;
   std::unique_ptr<platform::portable::PortableClock> clock_;
   std::unique_ptr<platform::Environment> environment_;
-  std::unique_ptr<platform::FolderRecycleBin> recycleBin_;
-  RecordingClipboard clipboard_;
-  RecordingProgramStart programStart_;
 };
 
 }  // namespace pgv::test

@@ -1,10 +1,17 @@
-// Recycle bins as folders of the drives.
+// Portable backend: the recycle bins of a machine folder, the bin folders at the root of
+// each fixed drive ("RECYCLER" of Windows 2000 and XP, "Recycled" of Windows 9x,
+// "$Recycle.Bin" of later Windows), emptied through the Files interface, which never
+// follows a link and never reports the drive of the host's root.
 
-#include "platform/common/FolderRecycleBin.h"
+#include "platform/RecycleBins.h"
 
 #include <cctype>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Files.h"
+#include "platform/Platform.h"
 
 namespace pgv::platform {
 namespace {
@@ -32,9 +39,25 @@ void keepFirst(Status& first, Status next) {
   if (first == status::Success) first = next;
 }
 
-}  // namespace
+class FolderRecycleBins : public RecycleBins {
+ public:
+  explicit FolderRecycleBins(Files& files) : files_(files) {}
 
-Status FolderRecycleBin::emptyAll() {
+  Status emptyAll() override;
+  // A machine folder has no desktop icon to redraw.
+  void updateIcon() override {}
+
+ private:
+  // Removes the entries of a bin folder; per-user bins are emptied and kept.
+  Status emptyBin(const std::string& bin, bool topLevel);
+  // Removes a folder with everything below it, links as links.
+  Status removeTree(const std::string& folder);
+  Status removeEntry(const std::string& path, const FindEntry& entry);
+
+  Files& files_;
+};
+
+Status FolderRecycleBins::emptyAll() {
   Status result = status::Success;
   for (const std::string& root : files_.logicalDrives()) {
     if (files_.driveType(root) != drivetype::Fixed) continue;
@@ -49,7 +72,7 @@ Status FolderRecycleBin::emptyAll() {
   return result;
 }
 
-Status FolderRecycleBin::emptyBin(const std::string& bin, bool topLevel) {
+Status FolderRecycleBins::emptyBin(const std::string& bin, bool topLevel) {
   std::vector<FindEntry> entries;
   if (files_.find(bin + "\\*", entries) != status::Success) return status::Success;
   Status result = status::Success;
@@ -63,7 +86,7 @@ Status FolderRecycleBin::emptyBin(const std::string& bin, bool topLevel) {
   return result;
 }
 
-Status FolderRecycleBin::removeEntry(const std::string& path, const FindEntry& entry) {
+Status FolderRecycleBins::removeEntry(const std::string& path, const FindEntry& entry) {
   if (entry.attributes & attr::ReparsePoint) {
     return (entry.attributes & attr::Directory) ? files_.removeDirectory(path) : files_.deleteFile(path);
   }
@@ -75,7 +98,7 @@ Status FolderRecycleBin::removeEntry(const std::string& path, const FindEntry& e
   return files_.deleteFile(path);
 }
 
-Status FolderRecycleBin::removeTree(const std::string& folder) {
+Status FolderRecycleBins::removeTree(const std::string& folder) {
   std::vector<FindEntry> entries;
   Status result = status::Success;
   if (files_.find(folder + "\\*", entries) == status::Success) {
@@ -85,6 +108,12 @@ Status FolderRecycleBin::removeTree(const std::string& folder) {
   }
   keepFirst(result, files_.removeDirectory(folder));
   return result;
+}
+
+}  // namespace
+
+std::unique_ptr<RecycleBins> openRecycleBins(Platform& platform) {
+  return std::make_unique<FolderRecycleBins>(platform.files());
 }
 
 }  // namespace pgv::platform

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/RecycleBins.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestMachine.h"
 
@@ -76,9 +77,9 @@ class RecycleBins : public ::testing::Test {
 };
 
 TEST_F(RecycleBins, EmptiesTheBinsOfEveryFixedDriveAndNothingElse) {
-  platform::RecycleBin& bins = machine.platform().recycleBin();
-  EXPECT_EQ(bins.emptyAll(), platform::status::Success);
-  bins.updateIcon();
+  const auto bins = platform::openRecycleBins(machine.platform());
+  EXPECT_EQ(bins->emptyAll(), platform::status::Success);
+  bins->updateIcon();
 
   const std::string c = machine.hostC("");
   const std::string user = c + "RECYCLER/S-1-5-21-0-0-0-1000/";
@@ -94,7 +95,7 @@ TEST_F(RecycleBins, EmptiesTheBinsOfEveryFixedDriveAndNothingElse) {
   EXPECT_TRUE(hostExists(e.path() + "/drive_e/RECYCLER/Dc1.txt"));
 
   // Empty bins, and a machine without bins, are no failure.
-  EXPECT_EQ(bins.emptyAll(), platform::status::Success);
+  EXPECT_EQ(bins->emptyAll(), platform::status::Success);
 }
 
 TEST_F(RecycleBins, ABinThatIsALinkIsNotEntered) {
@@ -102,7 +103,7 @@ TEST_F(RecycleBins, ABinThatIsALinkIsNotEntered) {
   hostFolder(outside.path() + "/elsewhere");
   hostFile(outside.path() + "/elsewhere/data.txt");
   ASSERT_EQ(::symlink((outside.path() + "/elsewhere").c_str(), (c + "$Recycle.Bin").c_str()), 0);
-  EXPECT_EQ(machine.platform().recycleBin().emptyAll(), platform::status::Success);
+  EXPECT_EQ(platform::openRecycleBins(machine.platform())->emptyAll(), platform::status::Success);
   EXPECT_TRUE(hostExists(outside.path() + "/elsewhere/data.txt"));
 }
 
