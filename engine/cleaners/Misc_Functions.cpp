@@ -3,11 +3,9 @@
 
 #include "engine/cleaners/Misc_Functions.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/cleaners/RegistryTrees.h"
 #include "engine/services/System.h"
+#include "engine/services/TextHelpers.h"
 #include "engine/services/cRegistry.h"
 #include "platform/Platform.h"
 #include "platform/ProgramStart.h"
@@ -27,17 +25,6 @@ std::string asPickedPath(const std::string& answer) {
   std::string path = answer.substr(0, answer.find('\0'));
   if (path.size() >= kMaxPath) return {};
   return path;
-}
-
-std::string upperAscii(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
-
-std::string trimBlanks(const std::string& s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 // The command line that starts an uninstaller. Of a command with a double quote only the
@@ -80,9 +67,9 @@ Variant Misc_Functions::RunProgram(const std::string& ProgramName) {
 }
 
 void Misc_Functions::CleanUninstall(const std::string& args) {
-  const std::string wanted = upperAscii(args);
+  const std::string wanted = upperText(args);
   for (const UninstallEntry& entry : uninstallEntries()) {
-    if (upperAscii(entry.name) != wanted) continue;
+    if (upperText(entry.name) != wanted) continue;
     // Whether the uninstaller started is not reported, as the shell's start is not.
     [[maybe_unused]] const platform::Status ignored = platform::openProgramStart(platform::current())
                                                           ->start(uninstallerCommandLine(entry.command),

@@ -2,6 +2,7 @@
 
 #include "engine/cleaners/FolderPaths.h"
 #include "engine/cleaners/Misc_Functions.h"
+#include "engine/services/FileHelpers.h"
 #include "engine/services/System.h"
 #include "engine/services/cRegistry.h"
 #include "engine/shredder/Shredder.h"
@@ -31,15 +32,10 @@ class ShredLog : public ShredderListener {
 
 platform::Files& files() { return platform::current().files(); }
 
-// Creates folder and the folders above it that are missing.
-void createFolderTree(const std::string& folder) {
-  if (files().attributes(folder) != platform::attr::Invalid) return;
-  const auto cut = folder.find_last_of('\\');
-  if (cut != std::string::npos && isCleanableFolder(folder.substr(0, cut))) createFolderTree(folder.substr(0, cut));
-  const platform::Status s = files().createDirectory(folder);
-  if (s != platform::status::Success && s != platform::status::AlreadyExists) {
-    throw EngineError(s, "PGVX.Misc_Functions", "Cannot create the folder " + folder);
-  }
+// Creates folder again, with the folders above it that are missing.
+void recreateFolder(const std::string& folder) {
+  const platform::Status s = createFolderTree(files(), folder);
+  if (s != platform::status::Success) throw EngineError(s, "PGVX.Misc_Functions", "Cannot create the folder " + folder);
 }
 
 }  // namespace
@@ -125,7 +121,7 @@ void Misc_Functions::CleanTemp() {
                                  folderBelow(system.getWDirectory(), "temp")};
   for (const std::string& folder : folders) shredFolder(folder, "*", false);
   for (const std::string& folder : folders) {
-    if (isCleanableFolder(folder)) createFolderTree(folder);
+    if (isCleanableFolder(folder)) recreateFolder(folder);
   }
 }
 

@@ -6,11 +6,10 @@
 
 #include "engine/cleaners/Office.h"
 
-#include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "engine/cleaners/RegistryTrees.h"
+#include "engine/services/TextHelpers.h"
 #include "engine/services/cRegistry.h"
 
 namespace pgv::engine {
@@ -23,10 +22,7 @@ std::string officeKey(const std::string& version, const std::string& rest) {
   return "Software\\Microsoft\\Office\\" + version + "\\" + rest;
 }
 
-bool namesAnMru(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return name.find("MRU") != std::string::npos;
-}
+bool namesAnMru(const std::string& name) { return upperText(name).find("MRU") != std::string::npos; }
 
 }  // namespace
 

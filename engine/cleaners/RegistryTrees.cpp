@@ -2,22 +2,15 @@
 
 #include "engine/cleaners/RegistryTrees.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "engine/services/TextHelpers.h"
 #include "engine/services/cRegistry.h"
 
 namespace pgv::engine {
 namespace {
 
-std::string upperAscii(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
-
 // The root of a full path; 0 when its first part names none.
 std::int32_t rootOf(const std::string& fullPath) {
-  const std::string first = upperAscii(fullPath.substr(0, fullPath.find('\\')));
+  const std::string first = upperText(fullPath.substr(0, fullPath.find('\\')));
   for (std::int32_t root : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS}) {
     if (rootKeyName(root) == first) return root;
   }
