@@ -122,7 +122,9 @@ TEST_F(WindowsTracesUnderWine, TheLinuxProgramCleansWhatWineWrote) {
   add(office + "\\Access\\Settings", "Recent", "stays");
   // The icon cache, hidden and system by Wine's own attrib.
   ASSERT_EQ(wine("cmd /c \"echo icons> C:\\windows\\ShellIconCache\"").status, 0);
-  ASSERT_EQ(wine("attrib +h +s C:\\windows\\ShellIconCache").status, 0);
+  // One attribute per call: Wine's attrib applies only the last of several.
+  ASSERT_EQ(wine("attrib +h 'C:\\windows\\ShellIconCache'").status, 0);
+  ASSERT_EQ(wine("attrib +s 'C:\\windows\\ShellIconCache'").status, 0);
   waitForWine();
 
   {
