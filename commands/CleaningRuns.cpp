@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/api/Misc_Functions.h"
+#include "engine/api/Office.h"
 #include "engine/services/SkipFailure.h"
 #include "engine/services/TextHelpers.h"
 #include "shell/Engine.h"
@@ -38,9 +40,40 @@ constexpr std::span<const FlagStep> kICQSteps{};
 constexpr std::span<const FlagStep> kYahooSteps{};
 // Windows (engine Misc_Functions): 21 positions; the recycle-bin (3) and clipboard (7)
 // steps set CleanRecBen.
-constexpr std::span<const FlagStep> kWindowsSteps{};
+constexpr FlagStep kWindowsStepList[] = {
+    {call<&Misc_Functions::CleanTemp>},                                // 0 _root.WIN_TF
+    {call<&Misc_Functions::DeleteCDBurningFolder>},                    // 1 _root.WIN_CBTF
+    {call<&Misc_Functions::DeleteTemplatesFolder>},                    // 2 _root.WIN_TEM
+    {callAndMarkCleanRecBen<&Misc_Functions::CleanRecycleBin>},        // 3 _root.WIN_RB
+    {call<&Misc_Functions::DeleteDirect3DMRU>},                        // 4 _root.WIN_DRA
+    {call<&Misc_Functions::DeleteDirectInputMRU>},                     // 5 _root.WIN_DIRA
+    {call<&Misc_Functions::DeleteDirectDrawMRU>},                      // 6 _root.WIN_DDRA
+    {callAndMarkCleanRecBen<&Misc_Functions::CleanClipboard>},         // 7 _root.WIN_CBD
+    {call<&Misc_Functions::CleanUserAssistHistory>},                   // 8 _root.WIN_UAH
+    {call<&Misc_Functions::CleanCommonDialog>},                        // 9 _root.WIN_CDH
+    {call<&Misc_Functions::DeleteMsPaintMRU>},                         // 10 _root.WIN_MSPRF
+    {call<&Misc_Functions::CleanWordpadHistory>},                      // 11 _root.WIN_WRF
+    {call<&Misc_Functions::CleanMediaPlayerHistory>},                  // 12 _root.WIN_MPRF
+    {call<&Misc_Functions::CleanRunDialog>},                           // 13 _root.WIN_RH
+    {call<&Misc_Functions::CleanFindHistory>},                         // 14 _root.WIN_FH
+    {call<&Misc_Functions::CleanRecent>},                              // 15 _root.WIN_RD
+    {call<&Misc_Functions::CleanIconCash>},                            // 16 _root.WIN_CREH
+    {call<&Misc_Functions::CleanPrinterConnections>},                  // 17 _root.WIN_RPC
+    {call<&Misc_Functions::CleanRegEdit>},                             // 18 _root.WIN_RRC
+    {call<&Misc_Functions::CleanNetworkConnections>},                  // 19 _root.WIN_RNC
+    {call<&Misc_Functions::CleanWindowsLogFiles>},                     // 20 _root.WIN_CWLF
+};
+constexpr std::span<const FlagStep> kWindowsSteps{kWindowsStepList};
 // Office (engine Office): Access, Word, Excel, PowerPoint, Outlook, Photo Editor lists.
-constexpr std::span<const FlagStep> kOfficeSteps{};
+constexpr FlagStep kOfficeStepList[] = {
+    {call<&Office::CleanOfficeAccessMRU>},       // 0 _root.MO_AM
+    {call<&Office::CleanOfficeWordMRU>},         // 1 _root.MO_WM
+    {call<&Office::CleanOfficeExcelMRU>},        // 2 _root.MO_EM
+    {call<&Office::CleanOfficePowerPointMRU>},   // 3 _root.MO_PM
+    {call<&Office::CleanOfficeOutlookMRU>},      // 4 _root.MO_OM
+    {call<&Office::CleanOfficePhotoEditorMRU>},  // 5 _root.MO_PEM
+};
+constexpr std::span<const FlagStep> kOfficeSteps{kOfficeStepList};
 
 constexpr CleaningRun kRuns[] = {
     {"IDC_FS_IE", classid::IE, nullptr, kIESteps},
@@ -51,8 +84,8 @@ constexpr CleaningRun kRuns[] = {
     {"IDC_FS_MSN", classid::MSN, nullptr, kMSNSteps},
     {"IDC_FS_ICQ", classid::ICQ, nullptr, kICQSteps},
     {"IDC_FS_YAHOO", classid::YahooMessenger, nullptr, kYahooSteps},
-    {"IDC_FS_WIN", classid::Misc_Functions, nullptr, kWindowsSteps},
-    {"IDC_FS_MO", classid::Office, nullptr, kOfficeSteps},
+    {"IDC_FS_WIN", classid::Misc_Functions, attachLogTo<Misc_Functions>, kWindowsSteps},
+    {"IDC_FS_MO", classid::Office, attachLogTo<Office>, kOfficeSteps},
 };
 
 // Listens to the engine for as long as it lives, also when a step throws past the run.

@@ -1,8 +1,10 @@
 #pragma once
 // The system clipboard. Reached through openClipboard(); one implementation per backend.
 //
-// Backends today: Windows empties the real clipboard; the machine folder has no clipboard
-// of its own yet and answers NotSupported.
+// Windows: the clipboard of the Windows session.
+// Machine folder: the clipboard of the Linux desktop the program runs on, where there is
+// one (a display named by WAYLAND_DISPLAY or DISPLAY, reached with wl-copy, xsel or xclip);
+// without a display there is no clipboard, and emptying it succeeds without doing anything.
 
 #include <memory>
 
@@ -16,7 +18,8 @@ class Clipboard {
  public:
   virtual ~Clipboard() = default;
   // OpenClipboard(no owner), EmptyClipboard, CloseClipboard. AccessDenied when another
-  // program holds the clipboard open.
+  // program holds the clipboard open; NotSupported when a desktop's clipboard cannot be
+  // reached (no tool installed).
   [[nodiscard]] virtual Status empty() = 0;
 };
 

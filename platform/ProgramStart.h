@@ -3,8 +3,11 @@
 // state, without waiting for it. Reached through openProgramStart(); one implementation
 // per backend.
 //
-// Backends today: Windows starts the program (CreateProcessA); the machine folder answers
-// NotSupported: it has no programs of its own to run.
+// Windows starts the program (CreateProcessA). The programs of a machine folder are Windows
+// programs that cannot run on the host, and starting Wine on the machine would let a Wine
+// server write its registry behind the program's back: the machine folder hands the
+// request to the platform's shell (the skin host shows it as its "shell" event with the
+// verb "run") and answers NotSupported when no shell is installed.
 
 #include <memory>
 #include <string_view>

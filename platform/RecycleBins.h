@@ -2,8 +2,14 @@
 // The recycle bins of all drives. Reached through openRecycleBins(); one implementation
 // per backend.
 //
-// Backends today: Windows empties them with the shell; the machine folder answers
-// NotSupported until the cleaner of Windows' traces brings the folders of its drives.
+// Windows: the shell's own calls, without confirmation, progress window or sound.
+// Machine folder: the bins are the machine's own, the folders "RECYCLER", "Recycled" and
+// "$Recycle.Bin" at the root of each fixed drive. Emptying one removes everything inside
+// it (index files such as INFO2 included); the bin folder itself, the per-user bins inside
+// it ("S-1-5-..." names) and their "desktop.ini" stay, so that Windows and Wine go on
+// using them. A link inside a bin is removed as a link, never what it points at; a bin
+// that is itself a link is not entered; the drive that maps to the host's root is never
+// touched, nor the Linux desktop's own trash.
 
 #include <memory>
 
@@ -18,6 +24,7 @@ class RecycleBins {
   virtual ~RecycleBins() = default;
   // SHEmptyRecycleBinA(no window, no root: every drive, no confirmation, no progress, no
   // sound). Success also when there was nothing to empty; nothing is asked of the user.
+  // Otherwise the first failure, after every bin has been tried.
   [[nodiscard]] virtual Status emptyAll() = 0;
   // SHUpdateRecycleBinIcon: the desktop's recycle-bin icon shows the bins' state again.
   virtual void updateIcon() = 0;

@@ -77,6 +77,8 @@ void seedDemoTraces(platform::Platform& platform) {
   seedShredderTraces(platform);
   seedPluginTraces(platform);
   seedRegistryCleanerTraces(platform);
+  seedWindowsTraces(platform);
+  seedOfficeTraces(platform);
 }
 
 }  // namespace pgv::shell

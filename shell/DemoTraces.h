@@ -21,5 +21,12 @@ void seedShredderTraces(platform::Platform& platform);
 void seedPluginTraces(platform::Platform& platform);
 // Dangling registry entries of every kind the registry scan finds, next to valid ones.
 void seedRegistryCleanerTraces(platform::Platform& platform);
+// Every trace of the Windows page: temporary, CD-burning and template files, the recycle
+// bin of C:, the lists of Explorer and the accessories, the icon cache, connections and
+// log files.
+void seedWindowsTraces(platform::Platform& platform);
+
+// The recently-used lists of every Office program for Office 2000, XP and 2003.
+void seedOfficeTraces(platform::Platform& platform);
 
 }  // namespace pgv::shell

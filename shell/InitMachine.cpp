@@ -34,6 +34,7 @@ struct Folder {
 constexpr Folder kUserFolders[] = {
     {"AppData", "Application Data"},
     {"Cache", "Local Settings\\Temporary Internet Files"},
+    {"CD Burning", "Local Settings\\Application Data\\Microsoft\\CD Burning"},
     {"Cookies", "Cookies"},
     {"Desktop", "Desktop"},
     {"Favorites", "Favorites"},

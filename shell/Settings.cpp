@@ -180,7 +180,8 @@ void Settings::ApplyOptions(const std::string& args) {
   auto misc = program_.engine.create<pgv::Misc_Functions>();
   misc->setListener(&program_.main->engineLog());
   const std::vector<std::string> flags = splitText(args, ',');
-  const std::string exe = std::string(Program::kExeName) + ".EXE";
+  // The program's own file as the options name it, on every backend.
+  const std::string exe = "Purgavia.EXE";
   const std::string path = program_.platform.system().programFolder() + "\\" + exe;
   const std::function<void(bool)> operations[] = {
       [&](bool on) { misc->LoadOnStartUp(on, exe, path); },

@@ -1,10 +1,14 @@
 // The classes of the engine library that the cleaners folder holds.
 
 #include "engine/cleaners/Misc_Functions.h"
+#include "engine/cleaners/Office.h"
 #include "engine/pgvx/ClassFactory.h"
 
 namespace pgv::engine {
 
-void registerCleanersClasses(ClassFactory& factory) { factory.add<pgv::Misc_Functions, Misc_Functions>(); }
+void registerCleanersClasses(ClassFactory& factory) {
+  factory.add<pgv::Misc_Functions, Misc_Functions>();
+  factory.add<pgv::Office, Office>();
+}
 
 }  // namespace pgv::engine

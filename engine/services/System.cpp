@@ -94,23 +94,31 @@ Variant System::Enumerate_Startup(std::string& result, std::string& P) {
   return {};
 }
 
+std::vector<UninstallEntry> uninstallEntries() {
+  std::vector<UninstallEntry> entries;
+  cRegistry reg;
+  reg.setClassKey(HKEY_LOCAL_MACHINE);
+  reg.setSectionKey(kUninstall);
+  std::vector<std::string> subKeys;
+  std::int32_t count = 0;
+  reg.EnumerateSections(subKeys, count);
+  for (const std::string& subKey : subKeys) {
+    cRegistry entry;
+    const std::string displayName =
+        entry.ValueEx(HKEY_LOCAL_MACHINE, kUninstall + subKey, "DisplayName", REG_SZ, Variant()).toText();
+    if (trimBlanks(displayName).empty()) continue;
+    entry.setValueKey("UninstallString");
+    entries.push_back(UninstallEntry{displayName, uninstallCommand(entry.Value().toText())});
+  }
+  return entries;
+}
+
 UnInstall System::Enumerate_Uninstall() {
   std::string names, commands;
   try {
-    cRegistry reg;
-    reg.setClassKey(HKEY_LOCAL_MACHINE);
-    reg.setSectionKey(kUninstall);
-    std::vector<std::string> subKeys;
-    std::int32_t count = 0;
-    reg.EnumerateSections(subKeys, count);
-    for (const std::string& subKey : subKeys) {
-      cRegistry entry;
-      const std::string displayName =
-          entry.ValueEx(HKEY_LOCAL_MACHINE, kUninstall + subKey, "DisplayName", REG_SZ, Variant()).toText();
-      if (trimBlanks(displayName).empty()) continue;
-      names += "|" + displayName;
-      entry.setValueKey("UninstallString");
-      commands += "|" + uninstallCommand(entry.Value().toText());
+    for (const UninstallEntry& entry : uninstallEntries()) {
+      names += "|" + entry.name;
+      commands += "|" + entry.command;
     }
   } catch (const EngineError& e) {
     showPlainMessage(e.description());

@@ -11,10 +11,13 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/Codepage.h"
@@ -66,6 +69,39 @@ std::uint32_t attributesOf(const std::string& name, const struct stat& linkStat,
   if (!S_ISDIR(mode.st_mode) && isReadOnlyMode(mode.st_mode)) a |= attr::ReadOnly;
   if (name.size() > 1 && name[0] == '.' && name != "..") a |= attr::Hidden;
   return a;
+}
+
+// The hidden and system attributes live where Wine keeps them: in the extended attribute
+// "user.DOSATTRIB" of the file, as Samba's ASCII form "0x<hex>". Links carry none.
+constexpr const char* kDosAttributeName = "user.DOSATTRIB";
+constexpr std::uint32_t kStoredAttributes = attr::Hidden | attr::System;
+
+std::uint32_t storedDosAttributes(const std::string& hostPath, const struct stat& linkStat) {
+  if (S_ISLNK(linkStat.st_mode)) return 0;
+  char data[32] = {};
+  const ssize_t length = ::lgetxattr(hostPath.c_str(), kDosAttributeName, data, sizeof data - 1);
+  if (length < 3 || data[0] != '0' || (data[1] != 'x' && data[1] != 'X')) return 0;
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(data + 2, &end, 16);
+  if (end != data + length) return 0;
+  return static_cast<std::uint32_t>(value) & kStoredAttributes;
+}
+
+Status storeDosAttributes(const std::string& hostPath, std::uint32_t attributes) {
+  attributes &= kStoredAttributes;
+  if (attributes == 0) {
+    if (::lremovexattr(hostPath.c_str(), kDosAttributeName) == 0 || errno == ENODATA || errno == ENOTSUP) {
+      return status::Success;
+    }
+    return fromErrno(errno);
+  }
+  char data[16];
+  const int length = std::snprintf(data, sizeof data, "0x%x", static_cast<unsigned>(attributes));
+  if (::lsetxattr(hostPath.c_str(), kDosAttributeName, data, static_cast<std::size_t>(length), 0) == 0) {
+    return status::Success;
+  }
+  // A file system without extended attributes keeps the attributes it can (read-only).
+  return errno == ENOTSUP ? status::Success : fromErrno(errno);
 }
 
 bool isInvalidDosChar(char16_t c) {
@@ -277,7 +313,8 @@ Status PortableFiles::find(std::string_view pattern, std::vector<FindEntry>& ent
     FindEntry entry;
     entry.name = name;
     entry.alternateName = alias;
-    entry.attributes = attributesOf(name, linkStat, targetOk ? &targetStat : nullptr);
+    entry.attributes = attributesOf(name, linkStat, targetOk ? &targetStat : nullptr) |
+                       storedDosAttributes(full, linkStat);
     entry.size = S_ISREG(linkStat.st_mode) ? static_cast<std::uint64_t>(linkStat.st_size) : 0;
     entry.lastWriteUnix = linkStat.st_mtime;
     entries.push_back(std::move(entry));
@@ -308,7 +345,7 @@ std::uint32_t PortableFiles::attributes(std::string_view path) {
   const bool targetOk = S_ISLNK(linkStat.st_mode) && ::stat(host.c_str(), &targetStat) == 0;
   lastError_ = status::Success;
   std::string name = host.substr(host.rfind('/') + 1);
-  return attributesOf(name, linkStat, targetOk ? &targetStat : nullptr);
+  return attributesOf(name, linkStat, targetOk ? &targetStat : nullptr) | storedDosAttributes(host, linkStat);
 }
 
 Status PortableFiles::setAttributes(std::string_view path, std::uint32_t attributes) {
@@ -316,7 +353,9 @@ Status PortableFiles::setAttributes(std::string_view path, std::uint32_t attribu
   if (Status s = machine_.resolve(path, host); s != status::Success) return s;
   struct stat st{};
   if (::lstat(host.c_str(), &st) != 0) return missingStatus(host);
-  if (S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode)) return status::Success;  // ignored, as Windows does for folders
+  if (S_ISLNK(st.st_mode)) return status::Success;  // a link keeps no attributes of its own
+  if (Status stored = storeDosAttributes(host, attributes); stored != status::Success) return stored;
+  if (S_ISDIR(st.st_mode)) return status::Success;  // read-only is ignored on folders, as Windows does
   mode_t mode = st.st_mode & 07777;
   if (attributes & attr::ReadOnly) mode &= static_cast<mode_t>(~(S_IWUSR | S_IWGRP | S_IWOTH));
   else if (isReadOnlyMode(mode)) mode |= S_IWUSR;
@@ -433,7 +472,8 @@ Status PortableFiles::fileInfo(std::string_view path, FindEntry& info) {
   if (::lstat(host.c_str(), &linkStat) != 0) return missingStatus(host);
   const bool targetOk = S_ISLNK(linkStat.st_mode) && ::stat(host.c_str(), &targetStat) == 0;
   info = FindEntry{};
-  info.attributes = attributesOf(host.substr(host.rfind('/') + 1), linkStat, targetOk ? &targetStat : nullptr);
+  info.attributes = attributesOf(host.substr(host.rfind('/') + 1), linkStat, targetOk ? &targetStat : nullptr) |
+                    storedDosAttributes(host, linkStat);
   info.size = S_ISREG(linkStat.st_mode) ? static_cast<std::uint64_t>(linkStat.st_size) : 0;
   info.lastWriteUnix = linkStat.st_mtime;
   return status::Success;

@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Clipboard.h"
 #include "platform/MemoryStatus.h"
 #include "platform/ProgramStart.h"
-#include "platform/RecycleBins.h"
 #include "platform/TypeLibReader.h"
 #include "platform/UrlCache.h"
 #include "platform/UrlHistory.h"
@@ -39,8 +37,8 @@ TEST(PlatformServicesTest, ServicesOfLaterCleanersSayTheyAreNotSupportedYet) {
   EXPECT_EQ(openUrlHistory(platform)->urls(urls), status::NotSupported);
   EXPECT_TRUE(urls.empty());
   EXPECT_EQ(openUrlHistory(platform)->clear(), status::NotSupported);
-  EXPECT_EQ(openRecycleBins(platform)->emptyAll(), status::NotSupported);
-  EXPECT_EQ(openClipboard(platform)->empty(), status::NotSupported);
+  // The recycle bins and the clipboard are the machine's own now (RecycleBinsTest,
+  // ClipboardTest); a program start has nowhere to go while no shell is installed.
   EXPECT_EQ(openProgramStart(platform)->start("C:\\x.exe", 1), status::NotSupported);
   EXPECT_EQ(openProgramStart(platform)->start("", 1), status::InvalidParameter);
   TypeLibInfo info;
