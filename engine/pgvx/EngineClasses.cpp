@@ -5,6 +5,7 @@
 #include "engine/pgvx/INIComponent.h"
 #include "engine/pgvx/LoggerComponent.h"
 #include "engine/pgvx/SystemComponents.h"
+#include "engine/pgvx/TraceCleanerClasses.h"
 #include "engine/shredder/Shredder.h"
 
 namespace pgv::engine {
@@ -15,6 +16,7 @@ void registerEngineClasses(ClassFactory& factory) {
   registerSystemClasses(factory);
   factory.add<pgv::Misc_Functions, Misc_Functions>();
   factory.add<pgv::Shredder, Shredder>();
+  registerBrowserAndMessengerCleaners(factory);
 }
 
 }  // namespace pgv::engine
