@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/services/System.h"
+#include "engine/services/WindowsPath.h"
 #include "engine/services/cRegistry.h"
 #include "platform/Platform.h"
 
@@ -70,9 +71,8 @@ bool isMachinePath(std::string_view path) {
 }
 
 std::optional<std::string> pathUnder(std::string_view base, std::string_view suffix) {
-  if (isBlank(base)) return std::nullopt;
-  std::string joined = std::string(base) + std::string(suffix);
-  if (!isMachinePath(joined)) return std::nullopt;
+  std::optional<std::string> joined = joinPath(base, suffix);
+  if (!joined || !isMachinePath(*joined)) return std::nullopt;
   return joined;
 }
 

@@ -19,8 +19,9 @@ class cRegistry;
 // "\\?\x") and drives the machine does not list (the host's root is never one).
 bool isMachinePath(std::string_view path);
 
-// base followed by suffix, when base is a machine path (see isMachinePath) or a drive
-// of the machine ("C:", with a suffix that starts with a separator); nothing otherwise.
+// base and suffix joined by one separator (joinPath), when the result is a machine path
+// (see isMachinePath): base not empty, not blank, not relative, on a drive of the
+// machine; nothing otherwise.
 std::optional<std::string> pathUnder(std::string_view base, std::string_view suffix);
 
 // False when a folder between the root and path (path itself excluded) is a symbolic

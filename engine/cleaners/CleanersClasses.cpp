@@ -1,18 +1,18 @@
-// The browser and messenger cleaners of the library.
-
-#include "engine/pgvx/TraceCleanerClasses.h"
+// The classes of the engine library that the cleaners folder holds.
 
 #include "engine/cleaners/AOL.h"
 #include "engine/cleaners/FireFox.h"
 #include "engine/cleaners/ICQ.h"
 #include "engine/cleaners/MSN.h"
+#include "engine/cleaners/Misc_Functions.h"
 #include "engine/cleaners/Netscape.h"
 #include "engine/cleaners/Opera.h"
 #include "engine/cleaners/YahooMessenger.h"
+#include "engine/pgvx/ClassFactory.h"
 
 namespace pgv::engine {
 
-void registerBrowserAndMessengerCleaners(ClassFactory& factory) {
+void registerCleanersClasses(ClassFactory& factory) {
   factory.add<pgv::Netscape, Netscape>();
   factory.add<pgv::FireFox, FireFox>();
   factory.add<pgv::Opera, Opera>();
@@ -20,6 +20,7 @@ void registerBrowserAndMessengerCleaners(ClassFactory& factory) {
   factory.add<pgv::MSN, MSN>();
   factory.add<pgv::ICQ, ICQ>();
   factory.add<pgv::YahooMessenger, YahooMessenger>();
+  factory.add<pgv::Misc_Functions, Misc_Functions>();
 }
 
 }  // namespace pgv::engine
