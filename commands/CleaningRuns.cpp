@@ -10,8 +10,15 @@
 #include <memory>
 #include <vector>
 
+#include "engine/api/AOL.h"
+#include "engine/api/FireFox.h"
+#include "engine/api/ICQ.h"
 #include "engine/api/Misc_Functions.h"
+#include "engine/api/MSN.h"
+#include "engine/api/Netscape.h"
 #include "engine/api/Office.h"
+#include "engine/api/Opera.h"
+#include "engine/api/YahooMessenger.h"
 #include "engine/services/SkipFailure.h"
 #include "engine/services/TextHelpers.h"
 #include "shell/Engine.h"
@@ -25,19 +32,46 @@ namespace {
 // enable), download folder, cache, history, cookies; afterSteps passes the start page.
 constexpr std::span<const FlagStep> kIESteps{};
 // Netscape (engine Netscape): mail, history, cache, AutoComplete, cookies.
-constexpr std::span<const FlagStep> kNetscapeSteps{};
+constexpr FlagStep kNetscapeSteps[] = {
+    {call<&Netscape::Delete_Mail>},         {call<&Netscape::Delete_History>},
+    {call<&Netscape::Delete_Cache>},        {call<&Netscape::Delete_AutoComplete>},
+    {call<&Netscape::Delete_Cookies>},
+};
 // Firefox (engine FireFox): history, cache, cookies, bookmarks.
-constexpr std::span<const FlagStep> kFireFoxSteps{};
+constexpr FlagStep kFireFoxSteps[] = {
+    {call<&FireFox::Delete_History>},
+    {call<&FireFox::Delete_Cache>},
+    {call<&FireFox::Delete_Cookies>},
+    {call<&FireFox::Delete_Bookmarks>},
+};
 // Opera (engine Opera): history, cookies, cache.
-constexpr std::span<const FlagStep> kOperaSteps{};
+constexpr FlagStep kOperaSteps[] = {
+    {call<&Opera::CleanHistory>},
+    {call<&Opera::CleanCookies>},
+    {call<&Opera::CleanCache>},
+};
 // AOL (engine AOL): temporary files, downloads.
-constexpr std::span<const FlagStep> kAOLSteps{};
+constexpr FlagStep kAOLSteps[] = {
+    {call<&AOL::CleanAOLTemp>},
+    {call<&AOL::CleanAOLDownloads>},
+};
 // MSN Messenger (engine MSN): received files, account settings.
-constexpr std::span<const FlagStep> kMSNSteps{};
+constexpr FlagStep kMSNSteps[] = {
+    {call<&MSN::CleanMSNRecivedFolder>},
+    {call<&MSN::CleanMSNAccountSettings>},
+};
 // ICQ (engine ICQ): bookmarks, browser cache, received files, chats.
-constexpr std::span<const FlagStep> kICQSteps{};
+constexpr FlagStep kICQSteps[] = {
+    {call<&ICQ::CleanICQBookmarks>},
+    {call<&ICQ::CleanICQBrowserCache>},
+    {call<&ICQ::CleanICQReceivedFiles>},
+    {call<&ICQ::CleanICQChats>},
+};
 // Yahoo Messenger (engine YahooMessenger): pager, profiles.
-constexpr std::span<const FlagStep> kYahooSteps{};
+constexpr FlagStep kYahooSteps[] = {
+    {call<&YahooMessenger::CleanYahooPager>},
+    {call<&YahooMessenger::CleanYahooProfiles>},
+};
 // Windows (engine Misc_Functions): 21 positions; the recycle-bin (3) and clipboard (7)
 // steps set CleanRecBen.
 constexpr FlagStep kWindowsStepList[] = {
@@ -77,13 +111,13 @@ constexpr std::span<const FlagStep> kOfficeSteps{kOfficeStepList};
 
 constexpr CleaningRun kRuns[] = {
     {"IDC_FS_IE", classid::IE, nullptr, kIESteps},
-    {"IDC_FS_NS", classid::Netscape, nullptr, kNetscapeSteps},
-    {"IDC_FS_FF", classid::FireFox, nullptr, kFireFoxSteps},
-    {"IDC_FS_OP", classid::Opera, nullptr, kOperaSteps},
-    {"IDC_FS_AOL", classid::AOL, nullptr, kAOLSteps},
-    {"IDC_FS_MSN", classid::MSN, nullptr, kMSNSteps},
-    {"IDC_FS_ICQ", classid::ICQ, nullptr, kICQSteps},
-    {"IDC_FS_YAHOO", classid::YahooMessenger, nullptr, kYahooSteps},
+    {"IDC_FS_NS", classid::Netscape, attachLogTo<Netscape>, kNetscapeSteps},
+    {"IDC_FS_FF", classid::FireFox, attachLogTo<FireFox>, kFireFoxSteps},
+    {"IDC_FS_OP", classid::Opera, attachLogTo<Opera>, kOperaSteps},
+    {"IDC_FS_AOL", classid::AOL, attachLogTo<AOL>, kAOLSteps},
+    {"IDC_FS_MSN", classid::MSN, attachLogTo<MSN>, kMSNSteps},
+    {"IDC_FS_ICQ", classid::ICQ, attachLogTo<ICQ>, kICQSteps},
+    {"IDC_FS_YAHOO", classid::YahooMessenger, attachLogTo<YahooMessenger>, kYahooSteps},
     {"IDC_FS_WIN", classid::Misc_Functions, attachLogTo<Misc_Functions>, kWindowsSteps},
     {"IDC_FS_MO", classid::Office, attachLogTo<Office>, kOfficeSteps},
 };

@@ -10,6 +10,7 @@
 #include "engine/services/cRegistry.h"
 #include "platform/Platform.h"
 #include "platform/MachineSetup.h"
+#include "shell/BrowserMessengerTraces.h"
 #include "shell/DemoTraces.h"
 
 namespace pgv::shell {
@@ -166,6 +167,7 @@ int initMachine(const std::string& dir, bool demo, std::string& error) {
       }
     }
     if (demo) seedDemoTraces(*p);
+    if (demo) seedBrowserAndMessengerTraces(*p);
   } catch (const EngineError& e) {
     error = "cannot write the registry of " + dir + ": " + e.description();
     platform::setCurrent(nullptr);

@@ -18,6 +18,9 @@ class IE : public EngineObject {
 
   // The start page of Internet Explorer.
   virtual Variant GetHomePage() = 0;
+
+  // Shreds the cookie files of the cookies folder. Always false.
+  virtual bool Remove_Cookies() = 0;
 };
 
 }  // namespace pgv

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/pgvx/ClassFactory.h"
+#include "engine/services/EngineObjects.h"
 #include "engine/services/Logger.h"
 #include "engine/services/ModuleHelpers.h"
 #include "engine/services/cRegistry.h"
@@ -109,6 +110,11 @@ PGVX_EXPORT void PGVX_Attach(pgv::platform::Platform* platform) {
   g_platform = platform;
   pf::setCurrent(platform);
   installRegistryLogHooks();
+  // Engine classes that use other classes of the library create them through its table.
+  pgv::engine::setEngineObjectCreator([](const pgv::ClassId& id) -> pgv::EngineObject* {
+    const ClassFactory::Entry* entry = factory().find(id.clsid);
+    return entry ? entry->create() : nullptr;
+  });
 }
 
 PGVX_EXPORT std::int32_t PGVX_RegisterServer() {

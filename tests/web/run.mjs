@@ -7,7 +7,7 @@
 // are kept in BUILD_DIR/web-screenshots.
 
 import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -600,5 +600,36 @@ test('requests without the secret, with a wrong one, or from a foreign page are 
       ws.onerror = () => resolve('refused');
     }), `ws://${url.host}/${secret}/ws`);
     assert.equal(outcome, 'refused');
+  });
+});
+
+test('the browser and messenger pages clean what the demo machine holds, group by group', async () => {
+  const machine = newMachine();
+  const users = join(machine, 'drive_c', 'Documents and Settings');
+  const user = readdirSync(users).find((name) => name !== 'All Users');
+  const profile = (path) => join(users, user, ...path.split('\\'));
+  const groups = [
+    ['Netscape', 'Netscape', profile('Application Data\\netscape\\nsb\\Profiles\\k3j9x2ab.default\\cookies.txt')],
+    ['Firefox', 'Firefox', profile('Application Data\\Mozilla\\Firefox\\Profiles\\h2k4m6n8.default\\cookies.txt')],
+    ['Opera and AOL', 'Opera', profile('Application Data\\Opera\\Opera\\profile\\global.dat')],
+    ['Opera and AOL', 'AOL', onDriveC(machine, 'America Online 6.0\\AOLTEMP\\a1b2c3.tmp')],
+    ['Messengers', 'MSN Messenger', profile('My Documents\\My Received Files\\holiday.jpg')],
+    ['Messengers', 'ICQ', onDriveC(machine, 'Program Files\\ICQ\\Chats\\123456789.txt')],
+    ['Messengers', 'Yahoo Messenger', onDriveC(machine, 'Program Files\\Yahoo!\\Messenger\\YPager.log')],
+  ];
+  await usingProgram(machine, async (run, context, address) => {
+    const page = await openPage(context, address);
+    for (const [area, legend, trace] of groups) {
+      assert.equal(existsSync(trace), true, trace);
+      await goTo(page, area);
+      const group = page.locator('#page fieldset', { has: page.locator('legend', { hasText: legend }) });
+      assert.equal(await group.isDisabled(), false, `${legend} is installed on the demo machine`);
+      await group.getByRole('button', { name: 'Select all' }).click();
+      await group.getByRole('button', { name: 'Clean' }).click();
+      await page.locator('#log').waitFor();
+      for (let waited = 0; existsSync(trace) && waited < 10000; waited += 100) await page.waitForTimeout(100);
+      assert.equal(existsSync(trace), false, `${legend}: ${trace}`);
+    }
+    assert.deepEqual(page.problems, []);
   });
 });
