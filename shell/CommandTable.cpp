@@ -1,6 +1,7 @@
 // The command table of the main window. A row without a handler belongs to a subsystem
 // that is not built yet; its command runs only the dispatcher's opening and closing steps.
 
+#include "commands/IECommands.h"
 #include "commands/ShredderCommands.h"
 #include "shell/Dispatcher.h"
 #include "shell/MainWindow.h"
@@ -44,7 +45,7 @@ constexpr Command kCommands[] = {
     {"IDC_FS_LANGUAGE", language},
     {"IDC_FS_OPT", options},
     // Cleaning runs.
-    {"IDC_FS_IE", nullptr},
+    {"IDC_FS_IE", cleanIE},
     {"IDC_FS_NS", nullptr},
     {"IDC_FS_FF", nullptr},
     {"IDC_FS_OP", nullptr},
@@ -55,12 +56,12 @@ constexpr Command kCommands[] = {
     {"IDC_FS_WIN", nullptr},
     {"IDC_FS_MO", nullptr},
     // Internet Explorer privacy switches.
-    {"IDC_FS_HIDETYPEDURLS", nullptr},
-    {"IDC_FS_SHOWTYPEDURLS", nullptr},
-    {"IDC_FS_HIDEFAVORITES", nullptr},
-    {"IDC_FS_SHOWFAVORITES", nullptr},
-    {"IDC_FS_HIDEPASSWORD", nullptr},
-    {"IDC_FS_SHOWPASSWORD", nullptr},
+    {"IDC_FS_HIDETYPEDURLS", hideTypedUrls},
+    {"IDC_FS_SHOWTYPEDURLS", showTypedUrls},
+    {"IDC_FS_HIDEFAVORITES", hideFavorites},
+    {"IDC_FS_SHOWFAVORITES", showFavorites},
+    {"IDC_FS_HIDEPASSWORD", hidePasswords},
+    {"IDC_FS_SHOWPASSWORD", showPasswords},
     // Shredder.
     {"IDC_FS_ADDFILETOSHRED", addFileToShred},
     {"IDC_FS_ADDFOLDERSTOSHRED", addFoldersToShred},

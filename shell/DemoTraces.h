@@ -15,4 +15,8 @@ void seedSystemTraces(platform::Platform& platform);
 // of one type and several sizes for delete-by-type.
 void seedShredderTraces(platform::Platform& platform);
 
+// Internet Explorer's traces: URL cache (index.dat with files), history, cookies, typed
+// addresses, download folder, favorites, a stored form password and a start page.
+void seedInternetExplorerTraces(platform::Platform& platform);
+
 }  // namespace pgv::shell

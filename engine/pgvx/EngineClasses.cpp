@@ -1,5 +1,6 @@
 // The classes of the engine library, registered one by one.
 
+#include "engine/cleaners/IE.h"
 #include "engine/cleaners/Misc_Functions.h"
 #include "engine/pgvx/ClassFactory.h"
 #include "engine/pgvx/INIComponent.h"
@@ -13,6 +14,7 @@ void registerEngineClasses(ClassFactory& factory) {
   factory.add<pgv::INI, INIComponent>();
   factory.add<pgv::Logger, LoggerComponent>();
   registerSystemClasses(factory);
+  factory.add<pgv::IE, IE>();
   factory.add<pgv::Misc_Functions, Misc_Functions>();
   factory.add<pgv::Shredder, Shredder>();
 }

@@ -82,6 +82,8 @@ class RecordingPlatform : public platform::Platform {
   platform::SystemInfo& system() override { return inner_.system(); }
   platform::Clock& clock() override { return inner_.clock(); }
   platform::Environment& environment() override { return inner_.environment(); }
+  platform::UrlCache& urlCache() override { return inner_.urlCache(); }
+  platform::UrlHistory& urlHistory() override { return inner_.urlHistory(); }
 
  private:
   platform::Platform& inner_;

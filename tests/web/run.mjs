@@ -7,7 +7,7 @@
 // are kept in BUILD_DIR/web-screenshots.
 
 import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -254,6 +254,29 @@ test('shredding asks first: "no" keeps the file, "yes" shreds it; the log view t
     assert.match(tab.url(), new RegExp(`/doc/[0-9a-f]{32}/${day.getDate()}-${day.getMonth() + 1}-${day.getFullYear()}_Log\\.txt$`));
     assert.match(await tab.locator('body').innerText(), /private\.txt/i);
     await log.waitFor({ state: 'hidden' });  // viewing the log hides the view
+    assert.deepEqual(page.problems, []);
+  });
+});
+
+test('the Internet Explorer page cleans what is ticked and the log view shows what went', async () => {
+  const machine = newMachine();
+  const profile = readdirSync(onDriveC(machine, 'Documents and Settings'))
+    .find((name) => name !== 'All Users' && name !== 'Default User');
+  const cookies = onDriveC(machine, `Documents and Settings\\${profile}\\Cookies`);
+  const cookieFiles = () => readdirSync(cookies).filter((name) => name.endsWith('.txt'));
+  assert.ok(cookieFiles().length > 0);
+  await usingProgram(machine, async (run, context, address) => {
+    const page = await openPage(context, address);
+    await goTo(page, 'Internet Explorer');
+    await page.locator('#page').getByRole('button', { name: 'Select none' }).first().click();
+    await checkbox(page, 'Typed addresses').check();
+    await checkbox(page, 'Cookies').check();
+    await page.locator('#page').getByRole('button', { name: 'Clean' }).first().click();
+    const log = page.locator('#log');
+    await log.getByText(/TypedURLs/).waitFor();
+    await shot(page, '30-ie-cleaned');
+    assert.deepEqual(cookieFiles(), []);
+    assert.ok(existsSync(join(cookies, 'desktop.ini')));
     assert.deepEqual(page.problems, []);
   });
 });

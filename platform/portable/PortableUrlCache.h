@@ -1,0 +1,48 @@
+#pragma once
+// The URL cache and the URL history store over the containers of a machine folder.
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/UrlCache.h"
+#include "platform/UrlHistory.h"
+#include "platform/portable/CacheContainers.h"
+
+namespace pgv::platform::portable {
+
+class PortableUrlCache : public UrlCache {
+ public:
+  explicit PortableUrlCache(CacheContainers& containers) : containers_(containers) {}
+
+  Status findFirst(std::unique_ptr<UrlCacheEnumeration>& find, UrlCacheEntry& first) override;
+  Status deleteEntry(std::string_view url) override;
+  std::string problem() const override { return containers_.problem(); }
+  Status flush() override { return containers_.flush(); }
+
+ private:
+  CacheContainers& containers_;
+};
+
+// History entries are the "Visited: <user>@<url>" records of the history container.
+class PortableUrlHistory : public UrlHistory {
+ public:
+  // userName names the user in new records; now gives the time (a FILETIME) they carry.
+  PortableUrlHistory(CacheContainers& containers, std::function<std::string()> userName,
+                     std::function<std::uint64_t()> now)
+      : containers_(containers), userName_(std::move(userName)), now_(std::move(now)) {}
+
+  Status add(std::string_view url, std::string_view title, std::uint32_t flags) override;
+  Status enumerate(std::string_view prefix, std::uint32_t flags, std::vector<UrlHistoryEntry>& entries) override;
+  Status remove(std::string_view url, std::uint32_t flags) override;
+  Status clear() override;
+
+ private:
+  CacheContainers& containers_;
+  std::function<std::string()> userName_;
+  std::function<std::uint64_t()> now_;
+};
+
+// The address a history record stands for: "Visited: user@http://x/" -> "http://x/".
+std::string visitedAddress(const std::string& recordUrl);
+
+}  // namespace pgv::platform::portable
