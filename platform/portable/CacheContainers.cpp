@@ -100,19 +100,17 @@ Status CacheContainers::open(Kind kind, UrlCacheIndex*& index) {
   const std::string dir = folder(kind);
   if (dir.empty()) return status::FileNotFound;
   const std::string path = dir + "\\index.dat";
-  FindEntry stamp;
-  if (Status s = files_.fileInfo(path, stamp); s != status::Success) {
-    if (loaded.index && loaded.path == path && loaded.changed) {
-      index = &*loaded.index;
-      return status::Success;
-    }
-    loaded = Loaded{};
-    return status::FileNotFound;
-  }
-  if (loaded.index && loaded.path == path &&
-      (loaded.changed || (stamp.size == loaded.stamp.size && stamp.lastWriteUnix == loaded.stamp.lastWriteUnix))) {
+  // Changes of our own waiting to be written: the copy in memory is the newer one (no
+  // one else writes the file while the machine is ours). Otherwise the file is read
+  // anew, since another program may have changed it within the same second.
+  if (loaded.index && loaded.path == path && loaded.changed) {
     index = &*loaded.index;
     return status::Success;
+  }
+  FindEntry stamp;
+  if (Status s = files_.fileInfo(path, stamp); s != status::Success) {
+    loaded = Loaded{};
+    return status::FileNotFound;
   }
   loaded = Loaded{};
   if ((stamp.attributes & attr::ReparsePoint) || (stamp.attributes & attr::Directory) || !isPlainFolder(dir)) {
@@ -129,7 +127,6 @@ Status CacheContainers::open(Kind kind, UrlCacheIndex*& index) {
   }
   loaded.index = std::move(parsed);
   loaded.path = path;
-  loaded.stamp = stamp;
   index = &*loaded.index;
   return status::Success;
 }
@@ -207,8 +204,7 @@ Status CacheContainers::flush() {
       result = s;
       continue;
     }
-    loaded.changed = false;
-    (void)files_.fileInfo(loaded.path, loaded.stamp);
+    loaded = Loaded{};
   }
   return result;
 }

@@ -3,11 +3,11 @@
 // (<Cache>\Content.IE5), the history (<History>\History.IE5) and the cookies (<Cookies>),
 // one index.dat each, found from the Shell Folders values of the machine's registry.
 //
-// An index is read when first needed and kept in memory; changes are written back by
-// flush() with an atomic replace (a temporary file beside it, flushed, renamed over
-// it), so a file on disk is always whole. An index that changed on disk since it was
-// read is read again, unless it has changes of its own waiting. A file that cannot be
-// parsed is never written; problem() says which file and what is wrong.
+// An index is read anew by every call, except while it has changes of its own waiting:
+// those stay in memory (so that a run's thousands of removals cost one write, not one
+// each) until flush() writes them back with an atomic replace (a temporary file beside
+// it, flushed, renamed over it), so a file on disk is always whole. A file that cannot
+// be parsed is never written; problem() says which file and what is wrong.
 
 #include <array>
 #include <optional>
@@ -55,7 +55,6 @@ class CacheContainers {
   struct Loaded {
     std::optional<UrlCacheIndex> index;
     std::string path;  // the index.dat it was read from
-    FindEntry stamp;   // size and time when read or written
     bool changed = false;
   };
 

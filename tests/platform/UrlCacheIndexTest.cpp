@@ -63,7 +63,8 @@ TEST(UrlCacheIndexTest, RoundTripKeepsRecordsAndSignatureInBothFormats) {
     const auto again = reparse(index);
     EXPECT_EQ(again.format(), format);
     EXPECT_EQ(again.subfolders(), (std::vector<std::string>{"AAAAAAAA", "BBBBBBBB", "CCCCCCCC", "DDDDDDDD"}));
-    EXPECT_EQ(std::set<std::string>(urls(again).begin(), urls(again).end()),
+    const auto listed = urls(again);
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()),
               (std::set<std::string>{"http://one.example/", "http://two.example/a/b.gif", "http://three.example/"}));
     const auto two = again.find("http://two.example/a/b.gif");
     ASSERT_TRUE(two);
@@ -126,7 +127,9 @@ TEST(UrlCacheIndexTest, HashKeyMatchesTheFormatsPublishedValue) {
 TEST(UrlCacheIndexTest, DamagedFilesAreRefusedWithAClearMessage) {
   auto good = UrlCacheIndex::create(Format::Windows, {"AAAAAAAA"});
   ASSERT_TRUE(good.add(record("http://one.example/", "one.htm")));
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(good.add(record("http://filler" + std::to_string(i) + ".example/")));
   const std::vector<std::uint8_t> base = good.bytes();
+  ASSERT_GT(base.size(), UrlCacheIndex::kMinimumSize);
   const std::uint32_t table = u32(base, 0x20);
   // The slot that holds the record.
   std::size_t slot = 0;

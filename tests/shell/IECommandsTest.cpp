@@ -17,6 +17,7 @@ constexpr const char* kProfile = "Documents and Settings/";
 class IECommandsTest : public ShellTest {
  protected:
   IECommandsTest() {
+    std::filesystem::remove_all(machine());
     const std::string command = kBinaryDir + "/purgavia init-machine '" + machine() + "' --demo >/dev/null";
     if (std::system(command.c_str()) != 0) throw std::runtime_error("init-machine --demo failed");
     for (const auto& entry : fs::directory_iterator(hostC(kProfile))) {
@@ -87,7 +88,9 @@ TEST_F(IECommandsTest, FlagListsAreReadAsTheRunDefinesThem) {
     EXPECT_TRUE(fs::exists(profile("Cookies/desktop.ini")));
     const bool logged = c.typedGone || c.downloadsGone || c.cookiesGone;
     EXPECT_EQ(indexOf(events, {{"ev", "show"}, {"win", "LogForm"}}) >= 0, logged);
-    if (c.typedGone) EXPECT_GE(indexOf(events, {{"ev", "set"}, {"win", "LogForm"}, {"name", "_root.LogFile"}}), 0);
+    if (c.typedGone) {
+      EXPECT_GE(indexOf(events, {{"ev", "set"}, {"win", "LogForm"}, {"name", "_root.LogFile"}}), 0);
+    }
     EXPECT_GE(indexOf(events, {{"ev", "cursor"}, {"value", "busy"}}), 0);
     EXPECT_GT(indexOf(events, {{"ev", "cursor"}, {"value", "arrow"}}), indexOf(events, {{"ev", "cursor"}, {"value", "busy"}}));
   }
