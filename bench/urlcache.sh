@@ -2,7 +2,8 @@
 # The Internet Explorer cache clean (the cleaning run's position 3: list the cache, delete
 # every entry with its file, write the index back) against `rm -rf` of the same
 # Content.IE5 folder, the floor, which does no bookkeeping. Both work on identical copies
-# made in the same run, on the disk of the build folder; caches are warm for both.
+# made in the same run, on the disk of the build folder; caches are warm for both, and
+# each time includes the sync that puts its deletions on the disk.
 #
 #   bench/urlcache.sh [BUILD_DIR]        RUNS=3
 #
@@ -29,12 +30,25 @@ for n in 10000 20000; do
     rm -rf "$work/a" "$work/b"
     cp -a "$work/seed-$n" "$work/a"
     cp -a "$work/seed-$n" "$work/b"
-    sync
-    start=$(date +%s.%N)
-    rm -rf "$work/b/drive_c/Cache/Content.IE5"
-    end=$(date +%s.%N)
-    floors+=("$(echo "$end - $start" | bc -l)")
-    cleans+=("$("$bench" clean "$work/a" | cut -d' ' -f1)")
+    # Each measurement starts after the disk has written everything before it, and the
+    # two take turns going first.
+    measure_floor() {
+      sync
+      start=$(date +%s.%N)
+      rm -rf "$work/b/drive_c/Cache/Content.IE5"
+      sync
+      end=$(date +%s.%N)
+      floors+=("$(echo "$end - $start" | bc -l)")
+    }
+    measure_clean() {
+      sync
+      start=$(date +%s.%N)
+      "$bench" clean "$work/a" >/dev/null
+      sync
+      end=$(date +%s.%N)
+      cleans+=("$(echo "$end - $start" | bc -l)")
+    }
+    if ((r % 2 == 0)); then measure_floor; measure_clean; else measure_clean; measure_floor; fi
   done
   clean[$n]=$(printf '%s\n' "${cleans[@]}" | median)
   floor[$n]=$(printf '%s\n' "${floors[@]}" | median)

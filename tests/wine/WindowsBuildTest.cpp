@@ -257,6 +257,7 @@ std::string probe(const std::string& prefix, const std::string& mode) {
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
     ::pclose(pipe);
   }
+  std::erase(out, '\r');  // the probe's standard output is in text mode
   return out;
 }
 
