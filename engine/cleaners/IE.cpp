@@ -74,7 +74,12 @@ class IE::RegistryLog : public LogListener {
 };
 
 IE::~IE() {
-  if (cacheChanged_) (void)pf::current().urlCache().flush();
+  if (!cacheChanged_) return;
+  // The cached files are gone already; an index that cannot be written still lists
+  // them, which the user must learn of.
+  if (const pf::Status s = pf::current().urlCache().flush(); s != pf::status::Success) {
+    showLog("The cache index could not be written (error " + std::to_string(s) + ")");
+  }
 }
 
 void IE::showLog(const std::string& msg) {
