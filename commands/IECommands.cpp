@@ -2,34 +2,35 @@
 
 #include "commands/IECommands.h"
 
-#include <exception>
-
 #include "engine/api/IE.h"
-#include "shell/MessageBox.h"
+#include "engine/services/SkipFailure.h"
 #include "shell/Program.h"
 
 namespace pgv::shell {
 namespace {
 
-// Creates an IE object, calls one operation, releases the object, then shows the
-// completion box; a failure of the object or the operation only skips the call.
-Flow privacySwitch(Program& program, Variant (pgv::IE::*operation)()) {
-  try {
-    auto ie = program.engine.create<pgv::IE>();
-    ((*ie).*operation)();
-  } catch (const std::exception&) {
-  }
-  program.msgbox->showCompletion();
-  return Flow::Continue;
-}
+struct PrivacySwitch {
+  std::string_view command;
+  Variant (pgv::IE::*operation)();
+};
+
+constexpr PrivacySwitch kSwitches[] = {
+    {"IDC_FS_HIDETYPEDURLS", &pgv::IE::HideTypedUrls}, {"IDC_FS_SHOWTYPEDURLS", &pgv::IE::ShowTypedUrls},
+    {"IDC_FS_HIDEFAVORITES", &pgv::IE::HideFavorites}, {"IDC_FS_SHOWFAVORITES", &pgv::IE::ShowFavorites},
+    {"IDC_FS_HIDEPASSWORD", &pgv::IE::HidePasswords},  {"IDC_FS_SHOWPASSWORD", &pgv::IE::Showpasswords},
+};
 
 }  // namespace
 
-Flow hideTypedUrls(Program& p, const std::string&) { return privacySwitch(p, &pgv::IE::HideTypedUrls); }
-Flow showTypedUrls(Program& p, const std::string&) { return privacySwitch(p, &pgv::IE::ShowTypedUrls); }
-Flow hideFavorites(Program& p, const std::string&) { return privacySwitch(p, &pgv::IE::HideFavorites); }
-Flow showFavorites(Program& p, const std::string&) { return privacySwitch(p, &pgv::IE::ShowFavorites); }
-Flow hidePasswords(Program& p, const std::string&) { return privacySwitch(p, &pgv::IE::HidePasswords); }
-Flow showPasswords(Program& p, const std::string&) { return privacySwitch(p, &pgv::IE::Showpasswords); }
+Flow runPrivacySwitch(Program& program, std::string_view command, const std::string&) {
+  for (const PrivacySwitch& entry : kSwitches) {
+    if (entry.command != command) continue;
+    engine::skipFailure([&] {
+      auto ie = program.engine.create<pgv::IE>();
+      ((*ie).*entry.operation)();
+    });
+  }
+  return Flow::Continue;
+}
 
 }  // namespace pgv::shell

@@ -14,8 +14,6 @@
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
 #include "platform/SystemInfo.h"
-#include "platform/UrlCache.h"
-#include "platform/UrlHistory.h"
 
 namespace pgv::platform {
 
@@ -29,8 +27,6 @@ class Platform {
   virtual SystemInfo& system() = 0;
   virtual Clock& clock() = 0;
   virtual Environment& environment() = 0;
-  virtual UrlCache& urlCache() = 0;
-  virtual UrlHistory& urlHistory() = 0;
 
   // The desktop shell services. They belong to whatever shows the user interface, so
   // the main program installs its skin host's here; null until it does.

@@ -12,7 +12,8 @@
 // from the Shell Folders values ("Cache" + "\Content.IE5", "History" + "\History.IE5",
 // "Cookies"). It keeps the signature a file has (Windows' or Wine's), deletes a cached
 // file only inside its cache folder and never through a link, and writes an index back
-// with an atomic replace.
+// with an atomic replace: the removals an object makes wait in it until flush() (or its
+// end), so that the thousands of removals of one clean cost one write.
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,8 @@
 #include "platform/Status.h"
 
 namespace pgv::platform {
+
+class Platform;
 
 // The part of INTERNET_CACHE_ENTRY_INFOA the program reads.
 struct UrlCacheEntry {
@@ -59,5 +62,9 @@ class UrlCache {
   // would make a large clean quadratic); the Win32 one writes at once and does nothing.
   [[nodiscard]] virtual Status flush() = 0;
 };
+
+// The URL cache of the platform's current user. Each object keeps its own pending
+// changes; destroying it writes what flush() has not.
+std::unique_ptr<UrlCache> openUrlCache(Platform& platform);
 
 }  // namespace pgv::platform

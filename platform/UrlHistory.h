@@ -3,7 +3,7 @@
 // the addresses the browser visited.
 //
 // Errors are the Win32 codes of Status.h; InvalidData for a history index that cannot be
-// read (UrlCache::problem() of the same platform says what is wrong).
+// read (problem() then says which file and what is wrong; such a file is never changed).
 //
 // The Win32 backend uses the store's interfaces; where they are stubs (Wine's return
 // E_NOTIMPL and keep nothing), it works on the history container through the cache
@@ -12,6 +12,7 @@
 // (History.IE5\index.dat) of the machine.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "platform/Status.h"
 
 namespace pgv::platform {
+
+class Platform;
 
 // STATURL: one visited address.
 struct UrlHistoryEntry {
@@ -43,6 +46,11 @@ class UrlHistory {
   [[nodiscard]] virtual Status remove(std::string_view url, std::uint32_t flags) = 0;
   // IUrlHistoryStg2::ClearHistory: empties the whole store.
   [[nodiscard]] virtual Status clear() = 0;
+  // What was wrong with the index that the last failing call met; "" otherwise.
+  virtual std::string problem() const { return {}; }
 };
+
+// The URL history store of the platform's current user.
+std::unique_ptr<UrlHistory> openUrlHistory(Platform& platform);
 
 }  // namespace pgv::platform

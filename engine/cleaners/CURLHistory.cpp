@@ -5,17 +5,11 @@
 #include "platform/Platform.h"
 
 namespace pgv::engine {
-namespace {
-
-platform::UrlHistory& store() { return platform::current().urlHistory(); }
-
-}  // namespace
-
-CURLHistory::CURLHistory() { (void)Refresh(); }
+CURLHistory::CURLHistory() : store_(platform::openUrlHistory(platform::current())) { (void)Refresh(); }
 
 platform::Status CURLHistory::Refresh(const std::string& prefix, std::uint32_t flags) {
   std::vector<platform::UrlHistoryEntry> entries;
-  const platform::Status s = store().enumerate(prefix, flags, entries);
+  const platform::Status s = store_->enumerate(prefix, flags, entries);
   if (s != platform::status::Success) return s;
   items_.clear();
   for (auto& entry : entries) items_.emplace_back(std::move(entry));
@@ -23,22 +17,22 @@ platform::Status CURLHistory::Refresh(const std::string& prefix, std::uint32_t f
 }
 
 platform::Status CURLHistory::Clear() {
-  if (const platform::Status s = store().clear(); s != platform::status::Success) return s;
+  if (const platform::Status s = store_->clear(); s != platform::status::Success) return s;
   return Refresh();
 }
 
 platform::Status CURLHistory::AddURL(const std::string& url, const std::string& title, std::uint32_t flags) {
-  return store().add(url, title, flags);
+  return store_->add(url, title, flags);
 }
 
 platform::Status CURLHistory::DeleteURL(const std::string& url, std::uint32_t flags) {
-  if (const platform::Status s = store().remove(url, flags); s != platform::status::Success) return s;
+  if (const platform::Status s = store_->remove(url, flags); s != platform::status::Success) return s;
   return Refresh();
 }
 
 platform::Status CURLHistory::Remove(std::size_t index) {
   if (index < 1 || index > items_.size()) return platform::status::InvalidParameter;
-  if (const platform::Status s = store().remove(items_[index - 1].URL(), 0); s != platform::status::Success) return s;
+  if (const platform::Status s = store_->remove(items_[index - 1].URL(), 0); s != platform::status::Success) return s;
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index - 1));
   return platform::status::Success;
 }

@@ -6,17 +6,22 @@
 // last.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/cleaners/URLHistoryItem.h"
 #include "platform/Status.h"
+#include "platform/UrlHistory.h"
 
 namespace pgv::engine {
 
 class CURLHistory {
  public:
+  // Opens the store and reads every entry.
   CURLHistory();
+  // What was wrong with the store's index when the last call failed; "" otherwise.
+  std::string problem() const { return store_->problem(); }
 
   // Reads the entries whose URL starts with prefix ("" for all) into a fresh collection.
   platform::Status Refresh(const std::string& prefix = "", std::uint32_t flags = 0);
@@ -34,6 +39,7 @@ class CURLHistory {
   std::vector<URLHistoryItem>::const_iterator end() const { return items_.end(); }
 
  private:
+  std::unique_ptr<platform::UrlHistory> store_;
   std::vector<URLHistoryItem> items_;
 };
 

@@ -74,10 +74,10 @@ class IE::RegistryLog : public LogListener {
 };
 
 IE::~IE() {
-  if (!cacheChanged_) return;
+  if (!cache_ || !cacheChanged_) return;
   // The cached files are gone already; an index that cannot be written still lists
   // them, which the user must learn of.
-  if (const pf::Status s = pf::current().urlCache().flush(); s != pf::status::Success) {
+  if (const pf::Status s = cache_->flush(); s != pf::status::Success) {
     showLog("The cache index could not be written (error " + std::to_string(s) + ")");
   }
 }
@@ -90,20 +90,23 @@ void IE::hideUrlsDone() {
   if (events_) events_->HideUrlsDone();
 }
 
-void IE::reportIndexProblem() {
-  const std::string problem = pf::current().urlCache().problem();
+void IE::reportIndexProblem(const std::string& problem) {
   if (!problem.empty()) showLog(problem);
+}
+
+pf::UrlCache& IE::cache() {
+  if (!cache_) cache_ = pf::openUrlCache(pf::current());
+  return *cache_;
 }
 
 // ---- URL cache -------------------------------------------------------------------
 
 std::string IE::get_cache_list() {
-  pf::UrlCache& cache = pf::current().urlCache();
   std::unique_ptr<pf::UrlCacheEnumeration> find;
   pf::UrlCacheEntry entry;
-  const pf::Status s = cache.findFirst(find, entry);
+  const pf::Status s = cache().findFirst(find, entry);
   if (s != pf::status::Success) {
-    if (s == pf::status::InvalidData) reportIndexProblem();
+    if (s == pf::status::InvalidData) reportIndexProblem(cache().problem());
     return {};
   }
   std::string list = entry.sourceUrl;
@@ -112,9 +115,9 @@ std::string IE::get_cache_list() {
 }
 
 Variant IE::delete_cache_entry(const std::string& entry) {
-  const pf::Status s = pf::current().urlCache().deleteEntry(entry);
+  const pf::Status s = cache().deleteEntry(entry);
   if (s == pf::status::Success) cacheChanged_ = true;
-  if (s == pf::status::InvalidData) reportIndexProblem();
+  if (s == pf::status::InvalidData) reportIndexProblem(cache().problem());
   return {};
 }
 
@@ -187,7 +190,7 @@ Variant IE::CleanHistory() {
   CURLHistory history;
   const pf::Status s = history.Clear();
   if (s == pf::status::Success) return {};
-  if (s == pf::status::InvalidData) reportIndexProblem();
+  if (s == pf::status::InvalidData) reportIndexProblem(history.problem());
   // Never reported as cleared while the history stays.
   fail("the history could not be cleared (error " + std::to_string(s) + ")");
 }

@@ -2,9 +2,11 @@
 // IE: Internet Explorer's traces, its start page and the privacy switches. See
 // engine/api/IE.h for what each operation promises.
 
+#include <memory>
 #include <string>
 
 #include "engine/api/IE.h"
+#include "platform/UrlCache.h"
 
 namespace pgv::engine {
 
@@ -15,6 +17,8 @@ class IE : public pgv::IE {
   IE() = default;
   // Writes the URL-cache removals of this object's calls.
   ~IE() override;
+  IE(const IE&) = delete;
+  IE& operator=(const IE&) = delete;
 
   void setListener(LogListener* listener) override { listener_ = listener; }
   void setEvents(IEEvents* events) override { events_ = events; }
@@ -46,11 +50,14 @@ class IE : public pgv::IE {
   // failing value ends the move (raising), else it is skipped.
   void moveValues(std::int32_t fromRoot, const std::string& fromKey, std::int32_t toRoot, const std::string& toKey,
                   bool deleteSource, bool stopAtFailure);
-  // The cache's trouble with its index, in the live log view.
-  void reportIndexProblem();
+  // A trouble with an index file, in the live log view.
+  void reportIndexProblem(const std::string& problem);
+  // The URL cache, opened at first use; it keeps the removals until it is written.
+  platform::UrlCache& cache();
 
   LogListener* listener_ = nullptr;
   IEEvents* events_ = nullptr;
+  std::unique_ptr<platform::UrlCache> cache_;
   bool cacheChanged_ = false;
 };
 

@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
-
 #include "platform/Platform.h"
 #include "platform/common/RegistrySettingsStore.h"
 #include "platform/portable/MachineFolder.h"
@@ -13,7 +11,6 @@
 #include "platform/portable/PortableProfile.h"
 #include "platform/portable/PortableRegistry.h"
 #include "platform/portable/PortableSystemInfo.h"
-#include "platform/portable/PortableUrlCache.h"
 
 namespace pgv::platform {
 namespace {
@@ -30,10 +27,7 @@ class PortablePlatform : public Platform {
         profile_(files_, system_.windowsDirectory()),
         settings_(*registry_),
         clock_(options.fakeClock ? std::make_unique<portable::PortableClock>(*registry_, options.fakeClockStart)
-                                 : std::make_unique<portable::PortableClock>(*registry_)),
-        containers_(files_, *registry_),
-        urlCache_(containers_),
-        urlHistory_(containers_, [this] { return system_.userName(); }, fileTimeNow) {}
+                                 : std::make_unique<portable::PortableClock>(*registry_)) {}
 
   Registry& registry() override { return *registry_; }
   Files& files() override { return files_; }
@@ -42,17 +36,8 @@ class PortablePlatform : public Platform {
   SystemInfo& system() override { return system_; }
   Clock& clock() override { return *clock_; }
   Environment& environment() override { return environment_; }
-  UrlCache& urlCache() override { return urlCache_; }
-  UrlHistory& urlHistory() override { return urlHistory_; }
 
  private:
-  // The current time as a FILETIME (100 ns since 1601, UTC).
-  static std::uint64_t fileTimeNow() {
-    const auto since1970 = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
-    return static_cast<std::uint64_t>(since1970.count() / 100) + 116444736000000000ull;
-  }
-
   portable::MachineFolder machine_;
   std::unique_ptr<PortableRegistry> registry_;
   portable::PortableFiles files_;
@@ -61,9 +46,6 @@ class PortablePlatform : public Platform {
   portable::PortableProfile profile_;
   RegistrySettingsStore settings_;
   std::unique_ptr<portable::PortableClock> clock_;
-  portable::CacheContainers containers_;
-  portable::PortableUrlCache urlCache_;
-  portable::PortableUrlHistory urlHistory_;
 };
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "platform/win32/Win32Profile.h"
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32SystemInfo.h"
-#include "platform/win32/Win32UrlCache.h"
 
 namespace pgv::platform {
 namespace {
@@ -27,8 +26,6 @@ class Win32Platform : public Platform {
   SystemInfo& system() override { return system_; }
   Clock& clock() override { return clock_; }
   Environment& environment() override { return environment_; }
-  UrlCache& urlCache() override { return urlCache_; }
-  UrlHistory& urlHistory() override { return urlHistory_; }
 
  private:
   win32::Win32Registry registry_;
@@ -38,8 +35,6 @@ class Win32Platform : public Platform {
   win32::Win32SystemInfo system_;
   win32::Win32Clock clock_;
   win32::Win32Environment environment_;
-  win32::Win32UrlCache urlCache_;
-  win32::Win32UrlHistory urlHistory_;
 };
 
 }  // namespace

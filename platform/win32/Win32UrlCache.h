@@ -2,6 +2,7 @@
 // Win32 backend only: the URL cache (WinINet) and the URL history store (urlmon).
 
 #include <optional>
+#include <vector>
 
 #include "platform/UrlCache.h"
 #include "platform/UrlHistory.h"
@@ -16,6 +17,10 @@ class Win32UrlCache : public UrlCache {
   std::string problem() const override { return {}; }
   Status flush() override { return status::Success; }
 };
+
+// The URLs of every record of the history container ("Visited: <user>@<address>"),
+// through the cache functions.
+std::vector<std::string> visitedRecords();
 
 class Win32UrlHistory : public UrlHistory {
  public:

@@ -5,30 +5,8 @@
 #include "platform/common/RegistrySettingsStore.h"
 #include "platform/portable/PortableFiles.h"
 #include "platform/portable/PortableProfile.h"
-#include "platform/portable/PortableUrlCache.h"
 
 namespace pgv::test {
-
-// The URL cache and history over the machine's containers (none unless a test makes them).
-struct FakePlatform::UrlServices {
-  UrlServices(platform::Files& files, platform::Registry& registry)
-      : containers(files, registry), cache(containers), history(containers, [] { return std::string("tester"); },
-                                                                 [] { return std::uint64_t{0x01D0000000000000}; }) {}
-  platform::portable::CacheContainers containers;
-  platform::portable::PortableUrlCache cache;
-  platform::portable::PortableUrlHistory history;
-};
-
-platform::UrlCache& FakePlatform::urlCache() {
-  if (!url_) url_ = std::make_unique<UrlServices>(*files_, registry_);
-  return url_->cache;
-}
-
-platform::UrlHistory& FakePlatform::urlHistory() {
-  if (!url_) url_ = std::make_unique<UrlServices>(*files_, registry_);
-  return url_->history;
-}
-
 namespace {
 
 // Fixed installation facts, so that service tests do not depend on registry contents.

@@ -35,8 +35,6 @@ class FakePlatform : public platform::Platform {
   platform::SystemInfo& system() override { return *system_; }
   platform::Clock& clock() override { return *clock_; }
   platform::Environment& environment() override { return *environment_; }
-  platform::UrlCache& urlCache() override;
-  platform::UrlHistory& urlHistory() override;
 
   MemoryRegistry& memoryRegistry() { return registry_; }
   platform::portable::PortableClock& fakeClock() { return *clock_; }
@@ -53,8 +51,6 @@ class FakePlatform : public platform::Platform {
   std::unique_ptr<platform::SystemInfo> system_;
   std::unique_ptr<platform::portable::PortableClock> clock_;
   std::unique_ptr<platform::Environment> environment_;
-  struct UrlServices;
-  std::unique_ptr<UrlServices> url_;
 };
 
 }  // namespace pgv::test

@@ -1,27 +1,23 @@
-// The URL cache and the URL history store over the containers of a machine folder.
+// Portable backend: the URL history store of a machine folder, the "Visited:" records of
+// its history container (History.IE5\\index.dat).
 
+#include <chrono>
+
+#include "platform/Platform.h"
 #include "platform/portable/PortableUrlCache.h"
 
-#include <utility>
-
-namespace pgv::platform::portable {
+namespace pgv::platform {
+namespace portable {
 namespace {
 
-class SnapshotEnumeration : public UrlCacheEnumeration {
- public:
-  explicit SnapshotEnumeration(std::vector<UrlCacheEntry> entries) : entries_(std::move(entries)) {}
-  Status next(UrlCacheEntry& entry) override {
-    if (next_ >= entries_.size()) return status::NoMoreItems;
-    entry = std::move(entries_[next_++]);
-    return status::Success;
-  }
-
- private:
-  std::vector<UrlCacheEntry> entries_;
-  std::size_t next_ = 0;
-};
-
 constexpr std::string_view kVisited = "Visited:";
+
+// The current time as a FILETIME (100 ns since 1601, UTC).
+std::uint64_t fileTimeNow() {
+  const auto since1970 =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch());
+  return static_cast<std::uint64_t>(since1970.count() / 100) + 116444736000000000ull;
+}
 
 }  // namespace
 
@@ -32,39 +28,6 @@ std::string visitedAddress(const std::string& recordUrl) {
   return recordUrl.substr(at + 1);
 }
 
-// ---- URL cache ---------------------------------------------------------------------
-
-Status PortableUrlCache::findFirst(std::unique_ptr<UrlCacheEnumeration>& find, UrlCacheEntry& first) {
-  UrlCacheIndex* index = nullptr;
-  const Status s = containers_.open(CacheContainers::Content, index);
-  if (s == status::FileNotFound) return status::NoMoreItems;
-  if (s != status::Success) return s;
-  std::vector<UrlCacheEntry> entries;
-  for (const UrlCacheRecord& record : index->records()) {
-    entries.push_back(UrlCacheEntry{record.url, containers_.localPath(CacheContainers::Content, *index, record),
-                                    record.type, record.size});
-  }
-  if (entries.empty()) return status::NoMoreItems;
-  auto enumeration = std::make_unique<SnapshotEnumeration>(std::move(entries));
-  if (Status n = enumeration->next(first); n != status::Success) return n;
-  find = std::move(enumeration);
-  return status::Success;
-}
-
-Status PortableUrlCache::deleteEntry(std::string_view url) {
-  const auto kind = CacheContainers::kindOf(url);
-  UrlCacheIndex* index = nullptr;
-  if (Status s = containers_.open(kind, index); s != status::Success) return s;
-  const auto record = index->find(url);
-  if (!record) return status::FileNotFound;
-  // The file first: when it cannot go, the entry stays and says so next time.
-  if (Status s = containers_.deleteCachedFile(kind, *index, *record); s != status::Success) return s;
-  index->remove(url);
-  containers_.markChanged(kind);
-  return status::Success;
-}
-
-// ---- URL history -------------------------------------------------------------------
 
 Status PortableUrlHistory::add(std::string_view url, std::string_view /*title*/, std::uint32_t /*flags*/) {
   UrlCacheIndex* index = nullptr;
@@ -131,4 +94,12 @@ Status PortableUrlHistory::clear() {
   return containers_.flush();
 }
 
-}  // namespace pgv::platform::portable
+}  // namespace portable
+
+std::unique_ptr<UrlHistory> openUrlHistory(Platform& platform) {
+  SystemInfo& system = platform.system();
+  return std::make_unique<portable::PortableUrlHistory>(platform.files(), platform.registry(),
+                                                        [&system] { return system.userName(); }, portable::fileTimeNow);
+}
+
+}  // namespace pgv::platform
