@@ -7,4 +7,5 @@ bash bench/shell.sh
 bash bench/shred.sh build
 bash bench/plugins.sh build
 bash bench/regcleaner.sh
+bash bench/urlcache.sh build
 bash bench/first-idle-wine.sh

@@ -13,6 +13,7 @@
 #include "engine/api/AOL.h"
 #include "engine/api/FireFox.h"
 #include "engine/api/ICQ.h"
+#include "engine/api/IE.h"
 #include "engine/api/Misc_Functions.h"
 #include "engine/api/MSN.h"
 #include "engine/api/Netscape.h"
@@ -28,9 +29,31 @@
 namespace pgv::shell {
 namespace {
 
-// Internet Explorer (engine IE): positions typed URLs, AutoComplete (set: disable, clear:
-// enable), download folder, cache, history, cookies; afterSteps passes the start page.
-constexpr std::span<const FlagStep> kIESteps{};
+// Internet Explorer (engine IE): position 3 lists the URL cache and deletes every entry
+// of the list, first to last (an empty list: no call); afterSteps passes the start page.
+void cleanUrlCache(EngineObject& engine, CleaningRunContext&) {
+  auto& ie = static_cast<IE&>(engine);
+  const std::string list = ie.get_cache_list();
+  if (list.empty()) return;
+  for (std::string::size_type start = 0;;) {
+    const auto cut = list.find("||", start);
+    const std::string url = list.substr(start, cut == std::string::npos ? std::string::npos : cut - start);
+    engine::skipFailure([&] { ie.delete_cache_entry(url); });
+    if (cut == std::string::npos) return;
+    start = cut + 2;
+  }
+}
+void passHomePage(EngineObject& engine, CleaningRunContext& context) {
+  static_cast<IE&>(engine).SetHomePage(context.homePage ? context.homePage() : std::string());
+}
+constexpr FlagStep kIESteps[] = {
+    {call<&IE::CleanTypedUrls>},                                   // typed addresses
+    {call<&IE::DisableAutoComplete>, call<&IE::EnableAutoComplete>},  // set: off, clear: on
+    {call<&IE::CleanDownloadDirectory>},                           // download folder
+    {cleanUrlCache},                                               // temporary internet files
+    {call<&IE::CleanHistory>},                                     // history
+    {call<&IE::Remove_Cookies>},                                   // cookies
+};
 // Netscape (engine Netscape): mail, history, cache, AutoComplete, cookies.
 constexpr FlagStep kNetscapeSteps[] = {
     {call<&Netscape::Delete_Mail>},         {call<&Netscape::Delete_History>},
@@ -110,7 +133,7 @@ constexpr FlagStep kOfficeStepList[] = {
 constexpr std::span<const FlagStep> kOfficeSteps{kOfficeStepList};
 
 constexpr CleaningRun kRuns[] = {
-    {"IDC_FS_IE", classid::IE, nullptr, kIESteps},
+    {"IDC_FS_IE", classid::IE, attachLogTo<IE>, kIESteps, passHomePage},
     {"IDC_FS_NS", classid::Netscape, attachLogTo<Netscape>, kNetscapeSteps},
     {"IDC_FS_FF", classid::FireFox, attachLogTo<FireFox>, kFireFoxSteps},
     {"IDC_FS_OP", classid::Opera, attachLogTo<Opera>, kOperaSteps},

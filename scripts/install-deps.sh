@@ -7,7 +7,8 @@ what=${1:-all}
 need=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev pkg-config nlohmann-json3-dev libboost-dev
       g++-mingw-w64-i686 g++-mingw-w64-x86-64)
 if [ "$what" != build ]; then
-  need+=(wine wine64 time python3-minimal)
+  # libmsiecf-utils: an independent reader of the index.dat files the cleaner writes.
+  need+=(wine wine64 time python3-minimal libmsiecf-utils)
 fi
 
 # The browser tests of the web skin run Debian's Chromium. They are skipped, not failed,

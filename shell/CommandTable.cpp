@@ -5,6 +5,7 @@
 // adds its rows here and nothing else: no forwarding functions.
 
 #include "commands/CleaningRuns.h"
+#include "commands/IECommands.h"
 #include "commands/PluginCommands.h"
 #include "commands/RegCleanerCommands.h"
 #include "commands/ShredderCommands.h"
@@ -42,13 +43,13 @@ constexpr Command kCommands[] = {
     {"IDC_FS_YAHOO", runCleaningCommand, Busy},
     {"IDC_FS_WIN", runCleaningCommand, Busy},
     {"IDC_FS_MO", runCleaningCommand, Busy},
-    // Internet Explorer privacy switches.
-    {"IDC_FS_HIDETYPEDURLS", nullptr},
-    {"IDC_FS_SHOWTYPEDURLS", nullptr},
-    {"IDC_FS_HIDEFAVORITES", nullptr},
-    {"IDC_FS_SHOWFAVORITES", nullptr},
-    {"IDC_FS_HIDEPASSWORD", nullptr},
-    {"IDC_FS_SHOWPASSWORD", nullptr},
+    // Internet Explorer privacy switches: the completion box follows each, whatever happened.
+    {"IDC_FS_HIDETYPEDURLS", runPrivacySwitch, Completion},
+    {"IDC_FS_SHOWTYPEDURLS", runPrivacySwitch, Completion},
+    {"IDC_FS_HIDEFAVORITES", runPrivacySwitch, Completion},
+    {"IDC_FS_SHOWFAVORITES", runPrivacySwitch, Completion},
+    {"IDC_FS_HIDEPASSWORD", runPrivacySwitch, Completion},
+    {"IDC_FS_SHOWPASSWORD", runPrivacySwitch, Completion},
     // Shredder.
     {"IDC_FS_ADDFILETOSHRED", on<&Program::shredder, &ShredderCommands::AddFileToShred>},
     {"IDC_FS_ADDFOLDERSTOSHRED", on<&Program::shredder, &ShredderCommands::AddFoldersToShred>},

@@ -79,6 +79,7 @@ void seedDemoTraces(platform::Platform& platform) {
   seedRegistryCleanerTraces(platform);
   seedWindowsTraces(platform);
   seedOfficeTraces(platform);
+  seedInternetExplorerTraces(platform);
 }
 
 }  // namespace pgv::shell

@@ -28,5 +28,8 @@ void seedWindowsTraces(platform::Platform& platform);
 
 // The recently-used lists of every Office program for Office 2000, XP and 2003.
 void seedOfficeTraces(platform::Platform& platform);
+// Internet Explorer's traces: URL cache (index.dat with files), history, cookies, typed
+// addresses, download folder, favorites, a stored form password and a start page.
+void seedInternetExplorerTraces(platform::Platform& platform);
 
 }  // namespace pgv::shell

@@ -3,6 +3,7 @@
 #include "engine/cleaners/AOL.h"
 #include "engine/cleaners/FireFox.h"
 #include "engine/cleaners/ICQ.h"
+#include "engine/cleaners/IE.h"
 #include "engine/cleaners/Misc_Functions.h"
 #include "engine/cleaners/MSN.h"
 #include "engine/cleaners/Netscape.h"
@@ -14,6 +15,7 @@
 namespace pgv::engine {
 
 void registerCleanersClasses(ClassFactory& factory) {
+  factory.add<pgv::IE, IE>();
   factory.add<pgv::Netscape, Netscape>();
   factory.add<pgv::FireFox, FireFox>();
   factory.add<pgv::Opera, Opera>();

@@ -27,18 +27,23 @@ TEST(PlatformServicesTest, MemoryFiguresAreConsistent) {
   EXPECT_LT(memory.availVirtual, memory.totalVirtual);  // this process uses some of it
 }
 
+TEST(PlatformServicesTest, AMachineWithoutBrowserFoldersHasAnEmptyCacheAndHistory) {
+  test::FakePlatform platform;
+  std::unique_ptr<UrlCacheEnumeration> find;
+  UrlCacheEntry entry;
+  EXPECT_EQ(openUrlCache(platform)->findFirst(find, entry), status::NoMoreItems);
+  EXPECT_EQ(openUrlCache(platform)->deleteEntry("http://a/"), status::FileNotFound);
+  std::vector<UrlHistoryEntry> urls{UrlHistoryEntry{"stale"}};
+  EXPECT_EQ(openUrlHistory(platform)->enumerate("", 0, urls), status::Success);
+  EXPECT_TRUE(urls.empty());
+  EXPECT_EQ(openUrlHistory(platform)->clear(), status::Success);
+}
+
 TEST(PlatformServicesTest, ServicesOfLaterCleanersSayTheyAreNotSupportedYet) {
   test::FakePlatform platform;
-  std::vector<UrlCacheEntry> entries{{"stale", ""}};
-  EXPECT_EQ(openUrlCache(platform)->entries(entries), status::NotSupported);
-  EXPECT_TRUE(entries.empty());
-  EXPECT_EQ(openUrlCache(platform)->deleteEntry("http://a/"), status::NotSupported);
-  std::vector<std::string> urls{"stale"};
-  EXPECT_EQ(openUrlHistory(platform)->urls(urls), status::NotSupported);
-  EXPECT_TRUE(urls.empty());
-  EXPECT_EQ(openUrlHistory(platform)->clear(), status::NotSupported);
-  // The recycle bins and the clipboard are the machine's own now (RecycleBinsTest,
-  // ClipboardTest); a program start has nowhere to go while no shell is installed.
+  // The URL cache and history are tested above; the recycle bins and the clipboard are
+  // the machine's own now (RecycleBinsTest, ClipboardTest); a program start has nowhere
+  // to go while no shell is installed.
   EXPECT_EQ(openProgramStart(platform)->start("C:\\x.exe", 1), status::NotSupported);
   EXPECT_EQ(openProgramStart(platform)->start("", 1), status::InvalidParameter);
   TypeLibInfo info;

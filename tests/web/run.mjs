@@ -328,6 +328,29 @@ test('only what the pending list shows is shredded, and a path that is not there
   });
 });
 
+test('the Internet Explorer page cleans what is ticked and the log view shows what went', async () => {
+  const machine = newMachine();
+  const profile = readdirSync(onDriveC(machine, 'Documents and Settings'))
+    .find((name) => name !== 'All Users' && name !== 'Default User');
+  const cookies = onDriveC(machine, `Documents and Settings\\${profile}\\Cookies`);
+  const cookieFiles = () => readdirSync(cookies).filter((name) => name.endsWith('.txt'));
+  assert.ok(cookieFiles().length > 0);
+  await usingProgram(machine, async (run, context, address) => {
+    const page = await openPage(context, address);
+    await goTo(page, 'Internet Explorer');
+    await page.locator('#page').getByRole('button', { name: 'Select none' }).first().click();
+    await checkbox(page, 'Typed addresses').check();
+    await checkbox(page, 'Cookies').check();
+    await page.locator('#page').getByRole('button', { name: 'Clean' }).first().click();
+    const log = page.locator('#log');
+    await log.getByText(/TypedURLs/).waitFor();
+    await shot(page, '30-ie-cleaned');
+    assert.deepEqual(cookieFiles(), []);
+    assert.ok(existsSync(join(cookies, 'desktop.ini')));
+    assert.deepEqual(page.problems, []);
+  });
+});
+
 test('delete by type asks first, naming folder, type and sizes; "no" keeps everything', async () => {
   const machine = newMachine();
   mkdirSync(onDriveC(machine, 'junk'));

@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -235,6 +236,77 @@ TEST_F(WindowsBuildTest, TheWindowsProgramLeavesWhatTheLinuxProgramLeaves) {
   const std::string inproc = std::string("CLSID\\") + classid::INI.clsid + "\\InprocServer32";
   EXPECT_TRUE(keyExists(prefix, platform::HKEY_CURRENT_USER, "Software\\Classes\\" + inproc));
   EXPECT_TRUE(keyExists(machine, platform::HKEY_CLASSES_ROOT, inproc));
+}
+
+// Wine's own wininet on the URL cache containers of a prefix, through a small MinGW
+// probe (tests/wine/probes/urlcache_probe.c) built into the prefix's drive C:.
+std::string probe(const std::string& prefix, const std::string& mode) {
+  const std::string exe = prefix + "/drive_c/urlcache_probe.exe";
+  if (!fs::exists(exe)) {
+    const std::string build = "x86_64-w64-mingw32-gcc -O1 -o " + shellQuote(exe) + " " +
+                              shellQuote(std::string(PGV_SOURCE_DIR) + "/tests/wine/probes/urlcache_probe.c") +
+                              " -lwininet";
+    if (shell(build) != 0) return "no probe";
+  }
+  std::string out;
+  const std::string command = "WINEPREFIX=" + shellQuote(prefix) + " WINEDEBUG=-all DISPLAY= wine 'C:\\urlcache_probe.exe' " +
+                              mode + " 2>/dev/null; WINEPREFIX=" + shellQuote(prefix) + " wineserver -w";
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  std::erase(out, '\r');  // the probe's standard output is in text mode
+  return out;
+}
+
+// Runs the Internet Explorer page's clean of the URL cache and the history (positions 3
+// and 4) and leaves.
+void cleanCacheAndHistory(SkinSession& session) {
+  session.untilIdle(std::chrono::seconds(60));
+  session.command("mainfrm", "IDC_FS_IE", "0,0,0,1,1,0");
+  session.untilIdle(std::chrono::seconds(120));
+  session.closeInput();
+  Events end;
+  session.untilExit(end, std::chrono::seconds(60));
+}
+
+// After a clean, Wine finds none of the cache and history entries, the cookie stays,
+// and Wine still opens the containers and adds new entries.
+void expectCleanedButUsable(const std::string& prefix) {
+  const std::string after = probe(prefix, "list");
+  EXPECT_NE(after.find("\nok"), std::string::npos) << after;
+  EXPECT_EQ(after.find("content "), std::string::npos) << after;
+  EXPECT_EQ(after.find("history "), std::string::npos) << after;
+  EXPECT_NE(after.find("cookie Cookie:"), std::string::npos) << after;
+  EXPECT_NE(after.find("files 1\n"), std::string::npos) << "only the cookie's file is left\n" << after;
+  EXPECT_EQ(probe(prefix, "add"), "ok\n");
+  const std::string added = probe(prefix, "list");
+  EXPECT_NE(added.find("content http://after.example/new.html"), std::string::npos) << added;
+  EXPECT_NE(added.find("history Visited: "), std::string::npos) << added;
+}
+
+TEST_F(WindowsBuildTest, TheLinuxProgramCleansWhatWineCachedAndWineGoesOnUsingTheContainers) {
+  const std::string prefix = freshPrefix();
+  const std::string seeded = probe(prefix, "seed");
+  if (seeded == "no probe") GTEST_SKIP() << "no MinGW compiler for the probe";
+  ASSERT_EQ(seeded, "ok\n");
+  ASSERT_NE(probe(prefix, "list").find("content http://two.example/page.html"), std::string::npos);
+  auto linux = startLinux(prefix);
+  cleanCacheAndHistory(*linux);
+  expectCleanedButUsable(prefix);
+}
+
+TEST_F(WindowsBuildTest, TheWindowsProgramCleansTheSameWithWinesWininet) {
+  const std::string prefix = freshPrefix();
+  const std::string seeded = probe(prefix, "seed");
+  if (seeded == "no probe") GTEST_SKIP() << "no MinGW compiler for the probe";
+  ASSERT_EQ(seeded, "ok\n");
+  auto windows = startWindows(prefix);
+  cleanCacheAndHistory(*windows);
+  waitForWine(prefix);
+  expectCleanedButUsable(prefix);
 }
 
 TEST_F(WindowsBuildTest, TheWindowsProgramEndsWhenItsSkinGoes) {
