@@ -5,4 +5,5 @@ cd "$(dirname "$0")/.."
 bash bench/registry.sh
 bash bench/shell.sh
 bash bench/shred.sh build
+bash bench/dll-scan.sh build
 bash bench/first-idle-wine.sh

@@ -1,6 +1,7 @@
 // The command table of the main window. A row without a handler belongs to a subsystem
 // that is not built yet; its command runs only the dispatcher's opening and closing steps.
 
+#include "commands/DllCleaner.h"
 #include "commands/ShredderCommands.h"
 #include "shell/Dispatcher.h"
 #include "shell/MainWindow.h"
@@ -80,12 +81,12 @@ constexpr Command kCommands[] = {
     {"IDC_FS_RESTOREBACK", nullptr},
     {"IDC_FS_RESTOREREG", nullptr},
     // DLL cleaner and its backups.
-    {"IDC_FS_DLL_HD", nullptr},
-    {"IDC_FS_DLL_BBD", nullptr},
-    {"IDC_FS_DLLCLEANER", nullptr},
-    {"IDC_FS_DLL", nullptr},
-    {"IDC_FS_RESTORE", nullptr},
-    {"IDC_FS_RESTORENOW", nullptr},
+    {"IDC_FS_DLL_HD", dllDriveChoice},
+    {"IDC_FS_DLL_BBD", dllBackupChoice},
+    {"IDC_FS_DLLCLEANER", dllScan},
+    {"IDC_FS_DLL", dllRemove},
+    {"IDC_FS_RESTORE", dllRestore},
+    {"IDC_FS_RESTORENOW", dllRestoreList},
     // Plug-ins.
     {"IDC_FS_PLUGIN_NEW", nullptr},
     {"IDC_FS_BROWSE_FF", nullptr},

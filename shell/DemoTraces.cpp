@@ -75,6 +75,7 @@ void seedShredderTraces(platform::Platform& platform) {
 void seedDemoTraces(platform::Platform& platform) {
   seedSystemTraces(platform);
   seedShredderTraces(platform);
+  seedDllCleanerTraces(platform);
 }
 
 }  // namespace pgv::shell

@@ -15,4 +15,7 @@ void seedSystemTraces(platform::Platform& platform);
 // of one type and several sizes for delete-by-type.
 void seedShredderTraces(platform::Platform& platform);
 
+// A registered type library and a stray copy of it (C:\Old Setup\democtl.dll).
+void seedDllCleanerTraces(platform::Platform& platform);
+
 }  // namespace pgv::shell

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 
+#include "commands/DllCleaner.h"
 #include "commands/ShredderCommands.h"
 #include "engine/api/Browsers.h"
 #include "engine/api/Messangers.h"
@@ -66,6 +67,7 @@ void MainWindow::load() {
   // 2.-3. The schedule (read to arm ScheduleActive) comes with its subsystem; until then
   //    ScheduleActive stays false. The long-lived shredder `sh`:
   program_.shredder = std::make_unique<ShredderCommands>(program_);
+  program_.dllCleaner = std::make_unique<DllCleaner>(program_);
   // 5. A second instance never gets here: the program refuses it when it starts.
   // 6. The check-box, button and mode lists are the constant tables of SkinLists.h.
 
@@ -76,7 +78,9 @@ void MainWindow::load() {
     fl1_->Zoom(100);
     fl1_->LoadMovie(0, "\\skin\\PGVX.swf");
   });
-  // 8.-10. Connection values, DLL backups and registry backups come with their subsystems.
+  // 8.-10. Connection values and registry backups come with their subsystems; the DLL
+  //    backups:
+  step([&] { program_.dllCleaner->SendRestoreList(); });
   // 11.-12. The profile's settings with the start values, then its button states.
   step([&] { program_.settings->loadSettings(); });
   step([&] { program_.settings->loadButtonStates(); });

@@ -19,6 +19,7 @@ class MessageBox;
 class ProfileWindow;
 class Settings;
 class ShredderCommands;
+class DllCleaner;
 class Texts;
 class Tray;
 
@@ -53,6 +54,8 @@ class Program : public platform::SkinHostListener {
   // The shredder side of the main window, with its long-lived Shredder `sh`; created
   // when the main window loads.
   std::unique_ptr<ShredderCommands> shredder;
+  // The DLL cleaner; created when the main window loads.
+  std::unique_ptr<DllCleaner> dllCleaner;
 
   // platform::SkinHostListener
   void trayRestore() override;

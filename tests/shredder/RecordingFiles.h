@@ -82,6 +82,7 @@ class RecordingPlatform : public platform::Platform {
   platform::SystemInfo& system() override { return inner_.system(); }
   platform::Clock& clock() override { return inner_.clock(); }
   platform::Environment& environment() override { return inner_.environment(); }
+  platform::TypeLibReader& typeLibReader() override { return inner_.typeLibReader(); }
 
  private:
   platform::Platform& inner_;
