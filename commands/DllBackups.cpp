@@ -87,7 +87,7 @@ std::vector<std::string> DllBackups::remove(const std::vector<std::string>& path
       const std::string slot = slotFor(path);
       if (files.copyFile(path, folder() + "\\" + slot, false) != platform::status::Success ||
           !writeRecord(slot, path)) {
-        tellFailure("msgDllBackupFailed", path, "msg33");
+        tellFailure("msgDllBackupFailed", path, "msg31");
         return removed;
       }
     }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "commands/DllCleaner.h"
 #include "commands/ShredderCommands.h"
 
 #include "shell/LogView.h"

@@ -106,10 +106,11 @@ std::optional<GuidBytes> msftGuid(Reader& in, std::uint64_t start, std::uint64_t
 
 // ---- SLTG ----------------------------------------------------------------------------
 
-// Skips a counted string of the library block (0xFFFF: none); false past the end.
-bool skipCountedString(Reader& in, std::uint64_t& at, std::uint64_t end) {
+// Skips a counted string of the library block (0xFFFF: none) at start + at; false past
+// the end of the image.
+bool skipCountedString(Reader& in, std::uint64_t start, std::uint64_t& at, std::uint64_t end) {
   if (!inside(at, 2, end)) return false;
-  const std::uint16_t count = in.u16(at);
+  const std::uint16_t count = in.u16(start + at);
   at += 2;
   if (count == 0xFFFF) return in.ok();
   at += count;
@@ -155,7 +156,7 @@ std::optional<GuidBytes> sltgGuid(Reader& in, std::uint64_t start, std::uint64_t
   const std::uint16_t reserved = in.u16(start + at);
   if (reserved != 0xFFFF) at += reserved;
   at += 2;
-  if (!in.ok() || !skipCountedString(in, at, length) || !skipCountedString(in, at, length)) return std::nullopt;
+  if (!in.ok() || !skipCountedString(in, start, at, length) || !skipCountedString(in, start, at, length)) return std::nullopt;
   at += 4 + 2 + 2 + 4 + 2 + 2 + 2;
   if (!inside(at, kGuidSize, length)) return std::nullopt;
   return guidAt(in, start + at);

@@ -173,7 +173,8 @@ TEST_F(DllCleanerTest, AnotherWindowsInstallationIsScannedOnlyWhenTheUserAgrees)
   EXPECT_EQ(lastEvent(refused), Json({{"ev", "idle"}}));
 
   const Events scanned = answered(*session, "IDC_FS_DLLCLEANER", "", dll::kOtherWindowsTitle, en::kYes);
-  EXPECT_EQ(lastSet(scanned, "mainfrm", "_root.NamesOfDllItems"), "D:\\Apps\\a.dll");
+  // The walk starts at the drive as the user wrote it.
+  EXPECT_EQ(lastSet(scanned, "mainfrm", "_root.NamesOfDllItems"), "d:\\Apps\\a.dll");
   EXPECT_EQ(lastSet(scanned, "msgboxWindow", "_root.title1"), en::kDone);
 }
 
@@ -260,7 +261,8 @@ TEST_F(DllCleanerTest, NothingIsShreddedWhoseBackupFailed) {
   failure = session->untilIdle();
   EXPECT_EQ(lastSet(failure, "msgboxWindow", "_root.message"),
             "The backup copy could not be written, so this DLL and the ones after it were not removed: C:\\A\\x.dll");
-  session->command("msgboxWindow", dll::kRemoveTitle, en::kOk);
+  EXPECT_EQ(lastSet(failure, "msgboxWindow", "_root.title1"), dll::kScanTitle);
+  session->command("msgboxWindow", dll::kScanTitle, en::kOk);
   const Events after = session->untilIdle();
   EXPECT_TRUE(existsC("A/x.dll"));
   EXPECT_TRUE(existsC("A/y.dll"));
