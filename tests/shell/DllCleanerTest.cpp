@@ -269,5 +269,16 @@ TEST_F(DllCleanerTest, NothingIsShreddedWhoseBackupFailed) {
   EXPECT_EQ(lastSet(after, "mainfrm", "_root.NumberOfDllItems"), "2");
 }
 
+// The demo machine's traces: exactly one stray copy to find.
+TEST_F(DllCleanerTest, TheDemoMachineHoldsOneStrayCopy) {
+  TempDir demo;
+  const std::string folder = demo / "machine";
+  ASSERT_EQ(std::system((kBinaryDir + "/purgavia init-machine '" + folder + "' --demo >/dev/null").c_str()), 0);
+  SkinSession session(kBinaryDir, folder);
+  session.untilIdle();
+  const Events events = scan(session, "C:\\");
+  EXPECT_EQ(lastSet(events, "mainfrm", "_root.NamesOfDllItems"), "C:\\Old Setup\\democtl.dll");
+}
+
 }  // namespace
 }  // namespace pgv::test
