@@ -51,6 +51,46 @@ void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
                                               static_cast<std::streamsize>(bytes.size()));
 }
 
+void put(std::vector<std::uint8_t>& out, std::uint64_t value, int width) {
+  for (int i = 0; i < width; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// An SLTG library complete enough for Wine's loader, written from the format's
+// description: the header ("SLTG", two file blocks, the first block 1), one block entry,
+// "\1CompObj\0dir\0", no index strings, 9 padding bytes, then the library block: magic
+// 0x51CC, reserved words, three absent counted strings, help context, syskind, lcid,
+// reserved, flags, version 1.0, the LIBID; 0x40 bytes; a word and the name table's
+// offset from the block; the name table (0xFFFF, 0x216 bytes) and the library's name.
+std::vector<std::uint8_t> sltgLibrary(const platform::GuidBytes& libid) {
+  std::vector<std::uint8_t> block;
+  for (std::uint64_t word : {0x51CC, 3, 0, 0xFFFF, 0xFFFF, 0xFFFF}) put(block, word, 2);
+  put(block, 0, 4);
+  put(block, 1, 2);
+  put(block, 0x409, 2);
+  put(block, 0, 4);
+  for (std::uint64_t word : {0, 1, 0}) put(block, word, 2);
+  block.insert(block.end(), libid.begin(), libid.end());
+  block.insert(block.end(), 0x40, 0xFF);
+  put(block, 0, 2);
+  put(block, block.size() + 4, 4);
+  put(block, 0xFFFF, 2);
+  block.insert(block.end(), 0x216, 0);
+  for (char c : std::string("SltgLib")) block.push_back(static_cast<std::uint8_t>(c));
+  block.push_back(0);
+  std::vector<std::uint8_t> out;
+  put(out, 0x47544C53, 4);
+  for (std::uint64_t word : {2, 9, 0, 1}) put(out, word, 2);
+  for (std::uint64_t dword : {0x000204FFull, 0ull, 0xC0ull, 0x46000000ull, 0x44ull, 0xFFFF0000ull}) put(out, dword, 4);
+  put(out, block.size(), 4);
+  put(out, 0, 2);
+  put(out, 0, 2);
+  const char magic[] = "\1CompObj\0dir";
+  out.insert(out.end(), magic, magic + sizeof magic);
+  out.insert(out.end(), 9, 0);
+  out.insert(out.end(), block.begin(), block.end());
+  return out;
+}
+
 // A prefix for one run: the shared pristine prefix (booted once per build folder, as
 // the Windows build tests do) with its files linked and its registry files copied.
 std::string freshPrefix(const std::string& wine, const TempDir& dir, std::string& skip) {
@@ -105,7 +145,7 @@ TEST(TypeLibReaderUnderWine, PortableReaderAgreesWithLoadTypeLibEx) {
     }
   }
   // What the project writes: its demo DLL in both PE forms, a bare library named .dll,
-  // and damaged copies.
+  // damaged copies, and SLTG libraries on their own and in a DLL.
   const auto libid = platform::makeGuid(0x6A1B2C3D, 0x5E6F, 0x4A70, {0x8B, 0x9C, 0x0D, 0x1E, 0x2F, 0x3A, 0x4B, 0x5C});
   const auto msft = platform::msftLibraryImage(libid, 1, 0);
   const auto pe32 = platform::peImageWithTypeLib(msft, platform::PeKind::Pe32);
@@ -115,6 +155,8 @@ TEST(TypeLibReaderUnderWine, PortableReaderAgreesWithLoadTypeLibEx) {
       {"bare.dll", msft},
       {"cut.dll", {pe32.begin(), pe32.begin() + 0x180}},
       {"text.dll", {'h', 'e', 'l', 'l', 'o'}},
+      {"sltg.tlb", sltgLibrary(libid)},
+      {"sltg32.dll", platform::peImageWithTypeLib(sltgLibrary(libid), platform::PeKind::Pe32)},
   };
   for (const auto& [name, bytes] : written) {
     writeBytes(files + "/" + name, bytes);
@@ -153,6 +195,10 @@ TEST(TypeLibReaderUnderWine, PortableReaderAgreesWithLoadTypeLibEx) {
     if (ours != "FAIL") ++libraries;
   }
   EXPECT_GE(libraries, 40);
+  // The project's own files open on both sides.
+  for (const char* name : {"demo32.dll", "demo64.dll", "bare.dll", "sltg.tlb", "sltg32.dll"}) {
+    EXPECT_EQ(byWine[name], platform::guidRegistryForm(libid)) << name;
+  }
 }
 
 }  // namespace
