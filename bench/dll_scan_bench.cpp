@@ -5,7 +5,7 @@
 //                                  folders, 2,000 of them DLLs, 200 of those with a
 //                                  registered type library (100 registered elsewhere)
 //   dll_scan_bench scan MACHINE    the drive walk and the judgement of every candidate;
-//                                  prints "seconds S candidates C orphans O"
+//                                  prints "seconds S (walk W) candidates C orphans O"
 
 #include <chrono>
 #include <cstdio>
@@ -83,6 +83,7 @@ int scan(const std::string& machine) {
   const auto start = std::chrono::steady_clock::now();
   pgv::shell::DllScan scan(*platform, nullptr, nullptr);
   const std::string found = scan.collectCandidates("C:");
+  const double walked = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::vector<std::string> paths;
   for (std::size_t at = 1; at < found.size();) {
     const auto bar = found.find('|', at);
@@ -92,7 +93,7 @@ int scan(const std::string& machine) {
   const auto rows = scan.judge(paths, platform->system().windowsDirectory());
   const auto orphans = pgv::shell::DllScan::orphans(rows);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("seconds %.3f candidates %zu orphans %zu\n", seconds, paths.size(), orphans.size());
+  std::printf("seconds %.3f (walk %.3f) candidates %zu orphans %zu\n", seconds, walked, paths.size(), orphans.size());
   return 0;
 }
 

@@ -100,8 +100,13 @@ Flow DllCleaner::Scan() {
   }
   // Another Windows installation matters only on another drive than this Windows's.
   if (upperCase(scanDrive_.substr(0, 2)) != upperCase(windows.substr(0, 2))) {
-    DllScan check(program_.platform, [&](std::uint64_t n) { set("_root.DllFoldersScanned", std::to_string(n)); },
-                  nullptr);
+    DllScan check(
+        program_.platform,
+        [&](std::uint64_t n) {
+          set("_root.DllFoldersScanned", std::to_string(n));
+          program_.host.pump();
+        },
+        nullptr);
     if (check.holdsWindows(scanDrive_)) {
       box.ShowMsg(texts("msg11"), texts("msg32"), 3, 2);
       if (!box.answer("msg32")) {

@@ -128,7 +128,7 @@ void DllScan::walk(const std::string& start,
     pending.pop_back();
     tick();
     // A folder that cannot be listed contributes nothing.
-    if (platform_.files().find(folder + "*", entries) != platform::status::Success) entries.clear();
+    if (platform_.files().findNames(folder + "*", entries) != platform::status::Success) entries.clear();
     dlls.clear();
     std::vector<std::string> subFolders;
     for (const platform::FindEntry& entry : entries) {

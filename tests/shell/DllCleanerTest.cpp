@@ -269,6 +269,24 @@ TEST_F(DllCleanerTest, NothingIsShreddedWhoseBackupFailed) {
   EXPECT_EQ(lastSet(after, "mainfrm", "_root.NumberOfDllItems"), "2");
 }
 
+// A restore never writes through the drive that maps to the host's root: the item is
+// skipped and keeps its backup; the others are restored.
+TEST_F(DllCleanerTest, ARestoreThroughTheHostRootIsSkipped) {
+  TempDir outside;
+  const std::string backups = programFolderHost() + "/BackUp_dll";
+  writeHostFile(backups + "/z.dll", "backup of z");
+  writeHostFile(backups + "/y.dll", "backup of y");
+  writeHostFile(backups + "/restore.ini",
+                "[Restore]\r\nz.dll=Z:" + outside.path() + "/z.dll\r\ny.dll=C:\\Y\\y.dll\r\n");
+  fs::create_directories(hostC("Y"));
+  auto session = startAndWait();
+  const Events restored = answered(*session, "IDC_FS_RESTORE", "z.dll|y.dll", en::kDone, en::kOk);
+  EXPECT_FALSE(hostFileExists(outside / "z.dll"));
+  EXPECT_EQ(readHostFile(backups + "/z.dll"), "backup of z");
+  EXPECT_EQ(readHostFile(hostC("Y/y.dll")), "backup of y");
+  EXPECT_EQ(lastSet(restored, "mainfrm", "_root.NamesOfRestoreItems"), "z.dll");
+}
+
 // The demo machine's traces: exactly one stray copy to find.
 TEST_F(DllCleanerTest, TheDemoMachineHoldsOneStrayCopy) {
   TempDir demo;

@@ -36,6 +36,9 @@ class RecordingFiles : public platform::Files {
   platform::Status find(std::string_view pattern, std::vector<platform::FindEntry>& entries) override {
     return inner_.find(pattern, entries);
   }
+  platform::Status findNames(std::string_view pattern, std::vector<platform::FindEntry>& entries) override {
+    return inner_.findNames(pattern, entries);
+  }
   std::uint32_t attributes(std::string_view path) override { return inner_.attributes(path); }
   platform::Status setAttributes(std::string_view path, std::uint32_t attributes) override {
     return inner_.setAttributes(path, attributes);
