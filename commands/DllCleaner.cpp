@@ -205,34 +205,4 @@ Flow DllCleaner::SendRestoreList() {
   return Flow::Continue;
 }
 
-// ---- the command table's rows ------------------------------------------------------
-
-namespace {
-
-template <class Action>
-Flow withCleaner(Program& program, Action&& action) {
-  return program.dllCleaner ? action(*program.dllCleaner) : Flow::Continue;
-}
-
-}  // namespace
-
-Flow dllDriveChoice(Program& p, const std::string& args) {
-  return withCleaner(p, [&](DllCleaner& c) { return c.SetDrive(args); });
-}
-Flow dllBackupChoice(Program& p, const std::string& args) {
-  return withCleaner(p, [&](DllCleaner& c) { return c.SetBackup(args); });
-}
-Flow dllScan(Program& p, const std::string&) {
-  return withCleaner(p, [](DllCleaner& c) { return c.Scan(); });
-}
-Flow dllRemove(Program& p, const std::string& args) {
-  return withCleaner(p, [&](DllCleaner& c) { return c.Remove(args); });
-}
-Flow dllRestore(Program& p, const std::string& args) {
-  return withCleaner(p, [&](DllCleaner& c) { return c.Restore(args); });
-}
-Flow dllRestoreList(Program& p, const std::string&) {
-  return withCleaner(p, [](DllCleaner& c) { return c.SendRestoreList(); });
-}
-
 }  // namespace pgv::shell

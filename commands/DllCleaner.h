@@ -48,12 +48,4 @@ class DllCleaner {
   bool scanning_ = false;
 };
 
-// The command table's rows.
-Flow dllDriveChoice(Program& program, const std::string& args);
-Flow dllBackupChoice(Program& program, const std::string& args);
-Flow dllScan(Program& program, const std::string& args);
-Flow dllRemove(Program& program, const std::string& args);
-Flow dllRestore(Program& program, const std::string& args);
-Flow dllRestoreList(Program& program, const std::string& args);
-
 }  // namespace pgv::shell

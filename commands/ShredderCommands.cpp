@@ -11,6 +11,8 @@
 #include "engine/api/Misc_Functions.h"
 #include "engine/api/System.h"
 #include "engine/services/ModuleHelpers.h"
+#include "engine/services/SkipFailure.h"
+#include "engine/services/TextHelpers.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBox.h"
 #include "shell/Program.h"
@@ -18,17 +20,6 @@
 
 namespace pgv::shell {
 namespace {
-
-std::vector<std::string> split(const std::string& text, char separator) {
-  std::vector<std::string> items;
-  std::string::size_type start = 0;
-  for (;;) {
-    const auto cut = text.find(separator, start);
-    items.push_back(text.substr(start, cut - start));
-    if (cut == std::string::npos) return items;
-    start = cut + 1;
-  }
-}
 
 bool isBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
@@ -51,19 +42,13 @@ std::optional<double> kilobytes(const std::string& text) {
   return value;
 }
 
-// One step of a guarded sequence: a failure is skipped and the next step runs.
-template <class Step>
-void guarded(Step&& step) {
-  try {
-    step();
-  } catch (const std::exception&) {
-  }
-}
+using engine::skipFailure;
+using engine::splitText;
 
 }  // namespace
 
 ShredderCommands::ShredderCommands(Program& program) : program_(program) {
-  guarded([&] {
+  skipFailure([&] {
     sh_ = createShredder();
     sh_->setListener(this);
   });
@@ -142,7 +127,7 @@ Flow ShredderCommands::ShredFiles(const std::string& list) {
   if (!confirm("msg7", "msg27", 0)) return Flow::StopEarly;
   const std::string files = engine::StripBars(list);
   showProgress("msg40");
-  for (const std::string& file : split(files, '|')) sh_->FileShred(file);
+  for (const std::string& file : splitText(files, '|')) sh_->FileShred(file);
   set("_root.resultmsg", "0");
   set("_root.shredMsg", "1");
   set("shred_SFI_Now", "1");
@@ -156,7 +141,7 @@ Flow ShredderCommands::ShredFolders(const std::string& list) {
   if (!confirm("msg8", "msg28", 0)) return Flow::StopEarly;
   const std::string folders = engine::StripBars(list);
   showProgress("msg41");
-  for (const std::string& folder : split(folders, '|')) sh_->FolderShred(folder, false, "*", true, 0, 0);
+  for (const std::string& folder : splitText(folders, '|')) sh_->FolderShred(folder, false, "*", true, 0, 0);
   set("_root.resultmsg", "0");
   set("_root.shredMsg", "1");
   set("shred_SFO_Now", "1");
@@ -190,16 +175,16 @@ Flow ShredderCommands::ShredDrive() {
   sh_->StopShred(false);
   if (!confirm("msg10", "msg29", 3)) return Flow::StopEarly;
   program_.main->setBusy(true);
-  guarded([&] {
+  skipFailure([&] {
     showProgress("msg42");
     set("_root.ProgressBarState", "1");
   });
   // A drive root itself is never shredded by the engine; the free-space wipe is.
-  guarded([&] {
+  skipFailure([&] {
     if (shFlag_) sh_->ShredFreeSpace(shDrive_);
     else sh_->FolderShred(shDrive_, false, "*", true, 0, 0);
   });
-  guarded([&] {
+  skipFailure([&] {
     set("_root.ProgressBarState", "0");
     set("_root.resultmsg", "0");
     set("_root.shredMsg", "1");
@@ -209,7 +194,7 @@ Flow ShredderCommands::ShredDrive() {
 }
 
 Flow ShredderCommands::DeleteByType(const std::string& fields) {
-  const std::vector<std::string> parts = split(fields, ',');
+  const std::vector<std::string> parts = splitText(fields, ',');
   if (parts.size() < 4 || parts[0] == "undefined" || parts[1] == "undefined") return Flow::Continue;
   // A size bound that is no number ends the command without doing anything.
   const auto maxKb = kilobytes(parts[2]);
@@ -217,7 +202,7 @@ Flow ShredderCommands::DeleteByType(const std::string& fields) {
   if (!maxKb || !minKb) return Flow::Continue;
   const std::string folder = program_.main->skin().GetVariable("_root.PathValue");
   const std::string type = program_.main->skin().GetVariable("_root.FileTypeValue");
-  guarded([&] {
+  skipFailure([&] {
     auto shredder = createShredder();
     shredder->FolderShred(folder, true, type, false, *maxKb, *minKb);
   });
@@ -231,7 +216,7 @@ void ShredderCommands::sendDriveList() {
   removeAll(roots, pairOfNuls);
   std::string names;
   int count = 0;
-  for (const std::string& root : split(roots, '\0')) {
+  for (const std::string& root : splitText(roots, '\0')) {
     const std::uint32_t type = program_.platform.files().driveType(root);
     if (type != platform::drivetype::Removable && type != platform::drivetype::Fixed) continue;
     names += (count++ ? "|" : "") + root;
@@ -240,51 +225,6 @@ void ShredderCommands::sendDriveList() {
   set("_root.NamesOfDrives", names);
   set("_root.NumberOfDrives2", std::to_string(count));
   set("_root.NamesOfDrives2", names);
-}
-
-// ---- the command table's rows ------------------------------------------------------
-
-namespace {
-
-template <class Action>
-Flow withShredder(Program& program, Action&& action) {
-  return program.shredder ? action(*program.shredder) : Flow::Continue;
-}
-
-}  // namespace
-
-Flow addFileToShred(Program& p, const std::string&) {
-  return withShredder(p, [](ShredderCommands& s) { return s.AddFileToShred(); });
-}
-Flow addFoldersToShred(Program& p, const std::string&) {
-  return withShredder(p, [](ShredderCommands& s) { return s.AddFoldersToShred(); });
-}
-Flow shredFilesDel(Program& p, const std::string& args) {
-  return withShredder(p, [&](ShredderCommands& s) { return s.DropPendingFile(args); });
-}
-Flow shredFoldersDel(Program& p, const std::string& args) {
-  return withShredder(p, [&](ShredderCommands& s) { return s.DropPendingFolder(args); });
-}
-Flow shredFiles(Program& p, const std::string& args) {
-  return withShredder(p, [&](ShredderCommands& s) { return s.ShredFiles(args); });
-}
-Flow shredFolders(Program& p, const std::string& args) {
-  return withShredder(p, [&](ShredderCommands& s) { return s.ShredFolders(args); });
-}
-Flow cancelShredder(Program& p, const std::string&) {
-  return withShredder(p, [](ShredderCommands& s) { return s.CancelShredder(); });
-}
-Flow shredFreeSpaceOnly(Program& p, const std::string& args) {
-  return withShredder(p, [&](ShredderCommands& s) { return s.SetFreeSpaceOnly(args); });
-}
-Flow shredDriveChoice(Program& p, const std::string& args) {
-  return withShredder(p, [&](ShredderCommands& s) { return s.SetDrive(args); });
-}
-Flow shredDrive(Program& p, const std::string&) {
-  return withShredder(p, [](ShredderCommands& s) { return s.ShredDrive(); });
-}
-Flow deleteByType(Program& p, const std::string& args) {
-  return withShredder(p, [&](ShredderCommands& s) { return s.DeleteByType(args); });
 }
 
 }  // namespace pgv::shell

@@ -62,17 +62,4 @@ class ShredderCommands : public ShredderListener {
   bool shFlag_ = false;  // true: the drive shred wipes only the free space
 };
 
-// The command table's rows.
-Flow addFileToShred(Program& program, const std::string& args);
-Flow addFoldersToShred(Program& program, const std::string& args);
-Flow shredFilesDel(Program& program, const std::string& args);
-Flow shredFoldersDel(Program& program, const std::string& args);
-Flow shredFiles(Program& program, const std::string& args);
-Flow shredFolders(Program& program, const std::string& args);
-Flow cancelShredder(Program& program, const std::string& args);
-Flow shredFreeSpaceOnly(Program& program, const std::string& args);
-Flow shredDriveChoice(Program& program, const std::string& args);
-Flow shredDrive(Program& program, const std::string& args);
-Flow deleteByType(Program& program, const std::string& args);
-
 }  // namespace pgv::shell

@@ -8,10 +8,19 @@
 // unless the operation's comment says otherwise (ERROR_MORE_DATA reports sizes).
 
 #include <cstdint>
+#include <iosfwd>
+#include <string>
 
 namespace pgv::platform {
 
-using Status = long;
+// A Win32 error code. It converts to and from long, so it compares, switches and prints
+// as a number; its own type lets failure messages and test output name it
+// ("PathNotFound (3)").
+struct Status {
+  long code = 0;
+  constexpr Status(long value = 0) : code(value) {}  // NOLINT: a code is a Status
+  constexpr operator long() const { return code; }   // NOLINT: and a Status a code
+};
 
 namespace status {
 inline constexpr Status Success = 0;
@@ -44,5 +53,12 @@ inline constexpr Status RegistryIo = 1016;     // ERROR_REGISTRY_IO_FAILED
 inline constexpr Status KeyDeleted = 1018;     // ERROR_KEY_DELETED: the handle's key was deleted
 inline constexpr Status BadNetPath = 53;
 }  // namespace status
+
+// The name of a code of the list above ("PathNotFound"); "" for any other.
+const char* statusName(Status status);
+// The name and the number, for messages: "PathNotFound (3)", "error 1234" when unnamed.
+std::string describeStatus(Status status);
+// How GoogleTest prints a Status: describeStatus.
+void PrintTo(Status status, std::ostream* os);
 
 }  // namespace pgv::platform

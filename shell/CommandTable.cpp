@@ -1,60 +1,46 @@
-// The command table of the main window. A row without a handler belongs to a subsystem
-// that is not built yet; its command runs only the dispatcher's opening and closing steps.
+// The command table of the main window: one row per command, naming the method that
+// handles it and the flags that say what the dispatcher does around it (see
+// shell/Dispatcher.h). A row without a handler belongs to a subsystem that is not built
+// yet; its command runs only the dispatcher's opening and closing steps. A new subsystem
+// adds its rows here and nothing else: no forwarding functions.
 
+#include "commands/CleaningRuns.h"
 #include "commands/DllCleaner.h"
 #include "commands/ShredderCommands.h"
+#include "shell/CommandHandlers.h"
 #include "shell/Dispatcher.h"
 #include "shell/MainWindow.h"
-#include "shell/MessageBox.h"
 #include "shell/Program.h"
 #include "shell/Settings.h"
 
 namespace pgv::shell {
 namespace {
 
-// Main controller.
-Flow drag(Program& p, const std::string&) { return p.main->Drag(); }
-Flow minimize(Program& p, const std::string&) { return p.main->Minimize(); }
-Flow close(Program& p, const std::string&) { return p.main->Close(); }
-Flow help(Program& p, const std::string&) { return p.main->Help(); }
-Flow website(Program& p, const std::string&) { return p.main->Website(); }
-Flow checkUpdates(Program& p, const std::string&) { return p.main->CheckUpdates(); }
-Flow hdBrowse(Program& p, const std::string&) { return p.main->HdBrowse(); }
-
-// Language texts.
-Flow language(Program& p, const std::string& args) {
-  p.main->Language(args);
-  return Flow::Continue;
-}
-
-// Settings: the start-up and Windows options, then the completion box.
-Flow options(Program& p, const std::string& args) {
-  p.settings->ApplyOptions(args);
-  p.msgbox->showCompletion();
-  return Flow::Continue;
-}
+using cmdflag::Busy;
+using cmdflag::Completion;
 
 constexpr Command kCommands[] = {
-    {"IDC_FS_DRAG", drag},
-    {"IDC_FS_MINIMIZE", minimize},
-    {"IDC_FS_CLOSE", close},
-    {"IDC_FS_HELP", help},
-    {"IDC_FS_WEBSITE", website},
-    {"IDC_FS_CHECKUPDATES", checkUpdates},
-    {"IDC_FS_HD_BROWSE", hdBrowse},
-    {"IDC_FS_LANGUAGE", language},
-    {"IDC_FS_OPT", options},
-    // Cleaning runs.
-    {"IDC_FS_IE", nullptr},
-    {"IDC_FS_NS", nullptr},
-    {"IDC_FS_FF", nullptr},
-    {"IDC_FS_OP", nullptr},
-    {"IDC_FS_AOL", nullptr},
-    {"IDC_FS_MSN", nullptr},
-    {"IDC_FS_ICQ", nullptr},
-    {"IDC_FS_YAHOO", nullptr},
-    {"IDC_FS_WIN", nullptr},
-    {"IDC_FS_MO", nullptr},
+    {"IDC_FS_DRAG", on<&Program::main, &MainWindow::Drag>},
+    {"IDC_FS_MINIMIZE", on<&Program::main, &MainWindow::Minimize>},
+    {"IDC_FS_CLOSE", on<&Program::main, &MainWindow::Close>},
+    {"IDC_FS_HELP", on<&Program::main, &MainWindow::Help>},
+    {"IDC_FS_WEBSITE", on<&Program::main, &MainWindow::Website>},
+    {"IDC_FS_CHECKUPDATES", on<&Program::main, &MainWindow::CheckUpdates>},
+    {"IDC_FS_HD_BROWSE", on<&Program::main, &MainWindow::HdBrowse>},
+    {"IDC_FS_LANGUAGE", on<&Program::main, &MainWindow::Language>},
+    // The start-up and Windows options, then the completion box.
+    {"IDC_FS_OPT", on<&Program::settings, &Settings::ApplyOptions>, Completion},
+    // Cleaning runs: the targets' steps are the rows of commands/CleaningRuns.cpp.
+    {"IDC_FS_IE", runCleaningCommand, Busy},
+    {"IDC_FS_NS", runCleaningCommand, Busy},
+    {"IDC_FS_FF", runCleaningCommand, Busy},
+    {"IDC_FS_OP", runCleaningCommand, Busy},
+    {"IDC_FS_AOL", runCleaningCommand, Busy},
+    {"IDC_FS_MSN", runCleaningCommand, Busy},
+    {"IDC_FS_ICQ", runCleaningCommand, Busy},
+    {"IDC_FS_YAHOO", runCleaningCommand, Busy},
+    {"IDC_FS_WIN", runCleaningCommand, Busy},
+    {"IDC_FS_MO", runCleaningCommand, Busy},
     // Internet Explorer privacy switches.
     {"IDC_FS_HIDETYPEDURLS", nullptr},
     {"IDC_FS_SHOWTYPEDURLS", nullptr},
@@ -63,17 +49,17 @@ constexpr Command kCommands[] = {
     {"IDC_FS_HIDEPASSWORD", nullptr},
     {"IDC_FS_SHOWPASSWORD", nullptr},
     // Shredder.
-    {"IDC_FS_ADDFILETOSHRED", addFileToShred},
-    {"IDC_FS_ADDFOLDERSTOSHRED", addFoldersToShred},
-    {"IDC_FS_SHREDFILESDEL", shredFilesDel},
-    {"IDC_FS_SHREDFOLDERSDEL", shredFoldersDel},
-    {"IDC_FS_SHREDFILES", shredFiles},
-    {"IDC_FS_SHREDFOLDERS", shredFolders},
-    {"ID_FS_CANCELSHREDDER", cancelShredder},
-    {"IDC_FS_SH_SFSO", shredFreeSpaceOnly},
-    {"IDC_FS_HD_SHRED", shredDriveChoice},
-    {"IDC_FS_SHREDDRIVE", shredDrive},
-    {"IDC_FS_DELETE", deleteByType},
+    {"IDC_FS_ADDFILETOSHRED", on<&Program::shredder, &ShredderCommands::AddFileToShred>},
+    {"IDC_FS_ADDFOLDERSTOSHRED", on<&Program::shredder, &ShredderCommands::AddFoldersToShred>},
+    {"IDC_FS_SHREDFILESDEL", on<&Program::shredder, &ShredderCommands::DropPendingFile>},
+    {"IDC_FS_SHREDFOLDERSDEL", on<&Program::shredder, &ShredderCommands::DropPendingFolder>},
+    {"IDC_FS_SHREDFILES", on<&Program::shredder, &ShredderCommands::ShredFiles>},
+    {"IDC_FS_SHREDFOLDERS", on<&Program::shredder, &ShredderCommands::ShredFolders>},
+    {"ID_FS_CANCELSHREDDER", on<&Program::shredder, &ShredderCommands::CancelShredder>},
+    {"IDC_FS_SH_SFSO", on<&Program::shredder, &ShredderCommands::SetFreeSpaceOnly>},
+    {"IDC_FS_HD_SHRED", on<&Program::shredder, &ShredderCommands::SetDrive>},
+    {"IDC_FS_SHREDDRIVE", on<&Program::shredder, &ShredderCommands::ShredDrive>},
+    {"IDC_FS_DELETE", on<&Program::shredder, &ShredderCommands::DeleteByType>},
     // Registry cleaner and its backups.
     {"IDC_FS_SCAN_REG", nullptr},
     {"IDC_FS_CLEAN_REG", nullptr},
@@ -81,12 +67,12 @@ constexpr Command kCommands[] = {
     {"IDC_FS_RESTOREBACK", nullptr},
     {"IDC_FS_RESTOREREG", nullptr},
     // DLL cleaner and its backups.
-    {"IDC_FS_DLL_HD", dllDriveChoice},
-    {"IDC_FS_DLL_BBD", dllBackupChoice},
-    {"IDC_FS_DLLCLEANER", dllScan},
-    {"IDC_FS_DLL", dllRemove},
-    {"IDC_FS_RESTORE", dllRestore},
-    {"IDC_FS_RESTORENOW", dllRestoreList},
+    {"IDC_FS_DLL_HD", on<&Program::dllCleaner, &DllCleaner::SetDrive>},
+    {"IDC_FS_DLL_BBD", on<&Program::dllCleaner, &DllCleaner::SetBackup>},
+    {"IDC_FS_DLLCLEANER", on<&Program::dllCleaner, &DllCleaner::Scan>},
+    {"IDC_FS_DLL", on<&Program::dllCleaner, &DllCleaner::Remove>},
+    {"IDC_FS_RESTORE", on<&Program::dllCleaner, &DllCleaner::Restore>},
+    {"IDC_FS_RESTORENOW", on<&Program::dllCleaner, &DllCleaner::SendRestoreList>},
     // Plug-ins.
     {"IDC_FS_PLUGIN_NEW", nullptr},
     {"IDC_FS_BROWSE_FF", nullptr},

@@ -9,6 +9,8 @@
 #include "shell/Arguments.h"
 #include "shell/DayLog.h"
 #include "shell/LogView.h"
+#include "shell/MainWindow.h"
+#include "shell/MessageBox.h"
 #include "shell/Program.h"
 
 namespace pgv::shell {
@@ -22,6 +24,23 @@ const Command* findCommand(std::span<const Command> table, std::string_view name
   return nullptr;
 }
 
+Flow Dispatcher::runRow(const Command& row, const std::string& args) {
+  if (row.flags & cmdflag::Busy) program_.main->setBusy(true);
+  Flow flow = Flow::Continue;
+  bool failed = false;
+  try {
+    flow = row.handler(program_, row.name, args);
+  } catch (const std::exception& e) {
+    // A handler's own failure handling is in its subsystem; what escapes it is
+    // reported here instead of ending the program.
+    std::fprintf(stderr, "purgavia: command %s failed: %s\n", std::string(row.name).c_str(), e.what());
+    failed = true;
+  }
+  if (row.flags & cmdflag::Busy) program_.main->setBusy(false);
+  if ((row.flags & cmdflag::Completion) && !failed && flow == Flow::Continue) program_.msgbox->showCompletion();
+  return flow;
+}
+
 void Dispatcher::dispatch(const std::string& command, const std::string& args) {
   // Opening step.
   const std::uint64_t logSizeBefore = dayLogSize(program_.platform);
@@ -29,15 +48,7 @@ void Dispatcher::dispatch(const std::string& command, const std::string& args) {
 
   Flow flow = Flow::Continue;
   const Command* row = findCommand(table_, normaliseCommand(command));
-  if (row && row->handler) {
-    try {
-      flow = row->handler(program_, args);
-    } catch (const std::exception& e) {
-      // A handler's own failure handling is in its subsystem; what escapes it is
-      // reported here instead of ending the program.
-      std::fprintf(stderr, "purgavia: command %s failed: %s\n", std::string(row->name).c_str(), e.what());
-    }
-  }
+  if (row && row->handler) flow = runRow(*row, args);
   if (flow == Flow::StopEarly) return;
 
   // Closing step. The date is taken anew: a command that ran past midnight compares

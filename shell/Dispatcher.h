@@ -3,6 +3,16 @@
 // through dispatch(), which notes the day's log size, runs the command's handler from
 // the command table and afterwards reveals the live log view when the log grew or a
 // run asked for it.
+//
+// A row of the command table (shell/CommandTable.cpp) is the command's name, its handler
+// and flags that say what the dispatcher does around the handler. Handlers are made from
+// the method that does the work (shell/CommandHandlers.h):
+//
+//   {"IDC_FS_SHREDFILES", on<&Program::shredder, &ShredderCommands::ShredFiles>},
+//   {"IDC_FS_IE", runCleaningCommand, cmdflag::Busy},
+//
+// A row without a handler belongs to a subsystem that is not built yet; its command runs
+// only the dispatcher's opening and closing steps.
 
 #include <span>
 #include <string>
@@ -15,11 +25,24 @@ class Program;
 // What a handler tells the dispatcher: go on with the closing step, or skip it.
 enum class Flow { Continue, StopEarly };
 
-using CommandHandler = Flow (*)(Program& program, const std::string& args);
+// A handler gets the command's name as the table has it (upper case) and its argument.
+using CommandHandler = Flow (*)(Program& program, std::string_view command, const std::string& args);
+
+// What the dispatcher does around a row's handler.
+namespace cmdflag {
+inline constexpr unsigned None = 0;
+// A long operation: the busy pointer before the handler, the arrow after it (also when
+// the handler failed).
+inline constexpr unsigned Busy = 1u << 0;
+// The completion box (the box whose title and text are "msg4") after the handler,
+// unless it failed or stopped early.
+inline constexpr unsigned Completion = 1u << 1;
+}  // namespace cmdflag
 
 struct Command {
   std::string_view name;   // upper case, as compared
   CommandHandler handler;  // null while the command's subsystem is not built: it does nothing
+  unsigned flags = cmdflag::None;
 };
 
 // The command table of the main window, in the order of the protocol's table.
@@ -39,6 +62,9 @@ class Dispatcher {
   void dispatch(const std::string& command, const std::string& args);
 
  private:
+  // The row's handler with what its flags ask for around it.
+  Flow runRow(const Command& row, const std::string& args);
+
   Program& program_;
   std::span<const Command> table_;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/api/ClassIds.h"
 #include "engine/api/EngineError.h"
 #include "engine/api/EngineLibrary.h"
 #include "platform/Library.h"
@@ -25,13 +26,17 @@ class Engine {
   // component does.
   template <class Interface>
   std::unique_ptr<Interface> create() const {
+    return std::unique_ptr<Interface>(static_cast<Interface*>(createObject(Interface::kClassId).release()));
+  }
+  // The same for a class known by its id alone (the cleaning runs' rows); the object is of
+  // the interface that belongs to the id.
+  std::unique_ptr<EngineObject> createObject(const ClassId& id) const {
     EngineObject* object = nullptr;
-    const std::int32_t result = create_(Interface::kClassId.clsid, &object);
+    const std::int32_t result = create_(id.clsid, &object);
     if (result != PGVX_S_OK || !object) {
-      throw EngineError(429, "purgavia", std::string("ActiveX component can't create object: ") +
-                                             Interface::kClassId.progId);
+      throw EngineError(429, "purgavia", std::string("ActiveX component can't create object: ") + id.progId);
     }
-    return std::unique_ptr<Interface>(static_cast<Interface*>(object));
+    return std::unique_ptr<EngineObject>(object);
   }
 
   // The file the library was loaded from (a host path).

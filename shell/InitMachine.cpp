@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/services/FileHelpers.h"
 #include "engine/services/cRegistry.h"
 #include "platform/Platform.h"
 #include "platform/MachineSetup.h"
@@ -71,11 +72,7 @@ void setDword(std::int32_t root, const std::string& key, const std::string& name
 }
 
 bool createFolders(platform::Files& files, const std::string& path) {
-  if (files.attributes(path) != platform::attr::Invalid) return true;
-  const auto cut = path.rfind('\\');
-  if (cut != std::string::npos && cut > 2 && !createFolders(files, path.substr(0, cut))) return false;
-  const platform::Status s = files.createDirectory(path);
-  return s == platform::status::Success || s == platform::status::AlreadyExists;
+  return engine::createFolderTree(files, path) == platform::status::Success;
 }
 
 void writeWindowsVersion() {

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 
+#include "engine/services/FileHelpers.h"
 #include "platform/Library.h"
 
 namespace pgv::shell {
@@ -14,17 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Creates a Windows folder and the missing folders above it.
-platform::Status createFolderTree(platform::Files& files, const std::string& path) {
-  if (files.attributes(path) != platform::attr::Invalid) return platform::status::Success;
-  const auto slash = path.rfind('\\');
-  if (slash != std::string::npos && slash > 2) {
-    const platform::Status parent = createFolderTree(files, path.substr(0, slash));
-    if (parent != platform::status::Success) return parent;
-  }
-  const platform::Status status = files.createDirectory(path);
-  return status == platform::status::AlreadyExists ? platform::status::Success : status;
-}
+using engine::createFolderTree;
 
 // The copy is written under a temporary name and renamed when complete, so that an
 // interrupted installation never leaves a cut file that a later start would keep. The
@@ -47,7 +38,7 @@ bool copyIn(platform::Files& files, const fs::path& from, const std::string& to,
   file.reset();
   if (status == platform::status::Success) status = files.moveFile(partial, to, false);
   if (status != platform::status::Success) {
-    error = "cannot install " + to + " (error " + std::to_string(status) + ")";
+    error = "cannot install " + to + " (" + platform::describeStatus(status) + ")";
     [[maybe_unused]] const platform::Status ignored = files.deleteFile(partial);
     return false;
   }
@@ -57,7 +48,7 @@ bool copyIn(platform::Files& files, const fs::path& from, const std::string& to,
 // Copies the files of a host folder tree that the machine folder does not have yet.
 bool installTree(platform::Files& files, const fs::path& source, const std::string& target, std::string& error) {
   if (const platform::Status status = createFolderTree(files, target); status != platform::status::Success) {
-    error = "cannot create " + target + " (error " + std::to_string(status) + ")";
+    error = "cannot create " + target + " (" + platform::describeStatus(status) + ")";
     return false;
   }
   std::error_code ec;
@@ -81,7 +72,7 @@ bool installProgramFiles(platform::Platform& platform, const std::string& skinSo
   const std::string folder = platform.system().programFolder();
   if (!installTree(files, skinSource, folder + "\\skin", error)) return false;
   if (const platform::Status status = createFolderTree(files, folder + "\\Logs"); status != platform::status::Success) {
-    error = "cannot create " + folder + "\\Logs (error " + std::to_string(status) + ")";
+    error = "cannot create " + folder + "\\Logs (" + platform::describeStatus(status) + ")";
     return false;
   }
   return true;

@@ -71,7 +71,7 @@ void installRegistryLogHooks(Program& program) {
 void saveRegistry(platform::Platform& platform) {
   if (!platform.registry().dirty()) return;
   if (const platform::Status status = platform.registry().flush(); status != platform::status::Success) {
-    std::fprintf(stderr, "purgavia: cannot save the registry (error %ld)\n", static_cast<long>(status));
+    std::fprintf(stderr, "purgavia: cannot save the registry (%s)\n", platform::describeStatus(status).c_str());
   }
 }
 

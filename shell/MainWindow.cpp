@@ -10,6 +10,7 @@
 #include "engine/api/Browsers.h"
 #include "engine/api/Messangers.h"
 #include "engine/api/Misc_Functions.h"
+#include "engine/services/SkipFailure.h"
 #include "shell/BuildSettings.h"
 #include "shell/LogView.h"
 #include "shell/MessageBox.h"
@@ -23,11 +24,9 @@ namespace pgv::shell {
 namespace {
 
 // From start-up step 4 on, and in the detection, a failing step is skipped.
-void step(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception&) {
-  }
+template <class Step>
+void step(Step&& action) {
+  engine::skipFailure(std::forward<Step>(action));
 }
 
 }  // namespace
@@ -117,10 +116,7 @@ void MainWindow::detectInstalledApplications() {
   // A test that fails counts as not installed; an installed application writes nothing.
   auto mark = [&](const Target& target, const std::function<bool()>& installed) {
     bool present = false;
-    try {
-      present = installed();
-    } catch (const std::exception&) {
-    }
+    engine::skipFailure([&] { present = installed(); });
     if (!present) fl1_->SetVariable(target.variable, "0");
   };
   step([&] {

@@ -7,6 +7,7 @@
 
 #include "engine/api/IE.h"
 #include "engine/api/Misc_Functions.h"
+#include "engine/services/SkipFailure.h"
 #include "engine/services/cRegistry.h"
 #include "shell/Arguments.h"
 #include "shell/BuildSettings.h"
@@ -21,11 +22,9 @@ namespace {
 using engine::cRegistry;
 
 // A failing step is skipped; the next one runs.
-void step(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception&) {
-  }
+template <class Step>
+void step(Step&& action) {
+  engine::skipFailure(std::forward<Step>(action));
 }
 
 // A string value of HKEY_CURRENT_USER\key; "" when absent.

@@ -57,7 +57,7 @@ bool refreshTree(platform::Files& files, const fs::path& source, const std::stri
   if (files.attributes(target) == platform::attr::Invalid) {
     const platform::Status status = files.createDirectory(target);
     if (status != platform::status::Success && status != platform::status::AlreadyExists) {
-      error = "cannot create " + target + " (error " + std::to_string(status) + ")";
+      error = "cannot create " + target + " (" + platform::describeStatus(status) + ")";
       return false;
     }
   }

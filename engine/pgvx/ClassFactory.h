@@ -2,6 +2,15 @@
 // The class table of the engine library: class id -> constructor. Filled by explicit
 // registration calls (registerEngineClasses) when the library is first asked, never by
 // static constructors.
+//
+// Implementing an engine class X:
+//  1. engine/api/X.h: the interface the main program sees, deriving from EngineObject,
+//     with `static constexpr const ClassId& kClassId = classid::X;` (engine/api/ClassIds.h
+//     holds every id; a new class adds its id there and to classid::kAll);
+//  2. engine/<folder>/X.h and X.cpp: class pgv::engine::X : public pgv::X, one class per
+//     file; engine objects keep no state from one command to the next;
+//  3. engine/<folder>/<Folder>Classes.cpp: factory.add<pgv::X, X>();
+//  4. a new folder is declared in engine/CMakeLists.txt with pgv_engine_folder().
 
 #include <string_view>
 #include <vector>
@@ -42,7 +51,16 @@ class ClassFactory {
   std::vector<Entry> entries_;
 };
 
-// The registration calls: one per class the library holds.
+// Every class of the library: the registration functions of the engine folders below, in
+// this order.
 void registerEngineClasses(ClassFactory& factory);
+
+// One registration function per engine folder, in engine/<folder>/<Folder>Classes.cpp,
+// with one factory.add<Interface, Implementation>() per class the folder holds. A new
+// folder declares its function here and calls it from registerEngineClasses
+// (engine/pgvx/EngineClasses.cpp).
+void registerServicesClasses(ClassFactory& factory);
+void registerCleanersClasses(ClassFactory& factory);
+void registerShredderClasses(ClassFactory& factory);
 
 }  // namespace pgv::engine

@@ -7,25 +7,6 @@
 #include "platform/Platform.h"
 
 namespace pgv::engine {
-namespace {
-
-std::string trimBlanks(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
-}
-
-}  // namespace
-
-std::string StripBars(std::string_view s) {
-  if (!s.empty() && s.front() == '|') s.remove_prefix(1);
-  if (!s.empty() && s.back() == '|') s.remove_suffix(1);
-  return std::string(s);
-}
-
-std::string TextBeforeNul(std::string_view s) { return std::string(s.substr(0, s.find('\0'))); }
-
 std::string EngineMessageFile() {
   platform::Platform& p = platform::current();
   const std::string language = p.settings().get("QMR", "Lang", "Lang", "Deutsch");

@@ -4,12 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/services/TextHelpers.h"  // StripBars, TextBeforeNul and the other text helpers
+
 namespace pgv::engine {
 
-// Removes one leading "|", then one trailing "|".
-std::string StripBars(std::string_view s);
-// The part of s before its first NUL character.
-std::string TextBeforeNul(std::string_view s);
 // The engine's own message text (section "QMR" of the language's message file); "" for
 // a missing key or file. The language is the setting QMR\Lang\Lang ("English" selects
 // msgs.ini, anything else msgsg.ini).

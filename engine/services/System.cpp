@@ -3,6 +3,7 @@
 #include "engine/services/System.h"
 
 #include "engine/services/OS.h"
+#include "engine/services/TextHelpers.h"
 #include "engine/services/cRegistry.h"
 #include "platform/Platform.h"
 
@@ -25,18 +26,6 @@ constexpr RunKey kRunKeys[] = {
     {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnceEx"},
     {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\RunServices"},
 };
-
-std::string trimBlanks(const std::string& s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-std::string stripBars(std::string s) {
-  if (!s.empty() && s.front() == '|') s.erase(0, 1);
-  if (!s.empty() && s.back() == '|') s.pop_back();
-  return s;
-}
 
 // An unquoted program path followed by quoted arguments keeps the program path alone.
 std::string uninstallCommand(std::string command) {
@@ -127,9 +116,9 @@ UnInstall System::Enumerate_Uninstall() {
     showPlainMessage(e.description());
     return {};
   }
-  commands = stripBars(commands);
+  commands = StripBars(commands);
   std::erase(commands, '"');
-  return UnInstall{stripBars(names), commands};
+  return UnInstall{StripBars(names), commands};
 }
 
 }  // namespace pgv::engine

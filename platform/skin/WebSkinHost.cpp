@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "platform/Codepage.h"
+
 namespace pgv::platform::skin {
 namespace {
 
@@ -20,14 +22,6 @@ constexpr const char* kTrayRestore = R"({"tray":"restore"})";
 constexpr auto kGoodbyeTime = std::chrono::milliseconds(1000);
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
 
 bool isWebAddress(std::string_view target) {
   return startsWith(target, "http://") || startsWith(target, "https://");
@@ -53,7 +47,7 @@ void WebSkinHost::writeEvent(const std::string& json) {
 
 std::string WebSkinHost::withDocument(const std::string& json) {
   Json event = Json::parse(json, nullptr, false);
-  if (!event.is_object() || !equalsNoCase(event.value("verb", ""), "open")) return json;
+  if (!event.is_object() || !platform::equalsNoCase(event.value("verb", ""), "open")) return json;
   const std::string target = event.value("target", "");
   if (isWebAddress(target)) {
     event["url"] = target;

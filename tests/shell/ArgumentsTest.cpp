@@ -19,7 +19,7 @@ TEST(ArgumentsTest, StripBarsRemovesAtMostOneBarAtEachEnd) {
   const std::pair<const char*, const char*> cases[] = {
       {"|a|b|", "a|b"}, {"||a||", "|a|"}, {"||", ""}, {"|", ""}, {"", ""}, {"a|b", "a|b"}, {"|a", "a"}, {"a|", "a"},
   };
-  for (const auto& [in, out] : cases) EXPECT_EQ(stripBars(in), out) << in;
+  for (const auto& [in, out] : cases) EXPECT_EQ(StripBars(in), out) << in;
 }
 
 TEST(ArgumentsTest, SplitKeepsEmptyItems) {

@@ -75,8 +75,8 @@ struct Script {
 };
 Script* g_script = nullptr;
 
-Flow runOuter(Program& p, const std::string& args) { return g_script->outer(p, args); }
-Flow runInner(Program& p, const std::string& args) { return g_script->inner(p, args); }
+Flow runOuter(Program& p, std::string_view, const std::string& args) { return g_script->outer(p, args); }
+Flow runInner(Program& p, std::string_view, const std::string& args) { return g_script->inner(p, args); }
 
 constexpr shell::Command kTestCommands[] = {{"OUTER", runOuter}, {"INNER", runInner}};
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/shredder/Shredder.h"
-#include "tests/shredder/RecordingFiles.h"
+#include "tests/support/RecordingFiles.h"
 #include "tests/support/TestMachine.h"
 
 namespace pgv::test {

@@ -1,10 +1,23 @@
-// Text helpers of the skin protocol.
+// Text helpers shared by the program and the engine library.
 
-#include "shell/Arguments.h"
+#include "engine/services/TextHelpers.h"
 
 #include "platform/Codepage.h"
 
-namespace pgv::shell {
+namespace pgv::engine {
+
+std::string StripBars(std::string_view s) {
+  if (!s.empty() && s.front() == '|') s.remove_prefix(1);
+  if (!s.empty() && s.back() == '|') s.remove_suffix(1);
+  return std::string(s);
+}
+
+std::string trimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
 
 std::string upperText(std::string_view text) {
   bool ascii = true;
@@ -21,19 +34,6 @@ std::string upperText(std::string_view text) {
   return platform::utf16ToUtf8(wide);
 }
 
-std::string trimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
-std::string stripBars(std::string_view text) {
-  if (!text.empty() && text.front() == '|') text.remove_prefix(1);
-  if (!text.empty() && text.back() == '|') text.remove_suffix(1);
-  return std::string(text);
-}
-
 std::vector<std::string> splitText(std::string_view text, char separator) {
   std::vector<std::string> items;
   std::size_t start = 0;
@@ -48,4 +48,6 @@ std::vector<std::string> splitText(std::string_view text, char separator) {
   }
 }
 
-}  // namespace pgv::shell
+std::string TextBeforeNul(std::string_view s) { return std::string(s.substr(0, s.find('\0'))); }
+
+}  // namespace pgv::engine

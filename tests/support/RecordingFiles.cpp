@@ -1,4 +1,4 @@
-#include "tests/shredder/RecordingFiles.h"
+#include "tests/support/RecordingFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -54,13 +54,13 @@ std::vector<std::string> RecordingFiles::callsStartingWith(const std::string& pr
 }
 
 platform::Status RecordingFiles::removeDirectory(std::string_view path) {
-  const platform::Status status = inner_.removeDirectory(path);
+  const platform::Status status = inner().removeDirectory(path);
   if (status == platform::status::Success) calls.push_back("rmdir " + std::string(path));
   return status;
 }
 
 platform::Status RecordingFiles::deleteFile(std::string_view path) {
-  const platform::Status status = inner_.deleteFile(path);
+  const platform::Status status = inner().deleteFile(path);
   if (status == platform::status::Success) calls.push_back("delete " + std::string(path));
   return status;
 }
@@ -72,35 +72,35 @@ platform::Status RecordingFiles::open(std::string_view path, platform::OpenMode 
       return injected;
     }
   }
-  std::unique_ptr<platform::FileHandle> inner;
-  const platform::Status status = inner_.open(path, mode, inner);
+  std::unique_ptr<platform::FileHandle> opened;
+  const platform::Status status = inner().open(path, mode, opened);
   if (status != platform::status::Success) return status;
-  file = std::make_unique<RecordingHandle>(std::move(inner), std::string(path), *this);
+  file = std::make_unique<RecordingHandle>(std::move(opened), std::string(path), *this);
   return status;
 }
 
 platform::Status RecordingFiles::flushFiles(std::span<platform::FileHandle* const> files) {
-  std::vector<platform::FileHandle*> inner;
+  std::vector<platform::FileHandle*> handles;
   platform::Status injected = platform::status::Success;
   for (platform::FileHandle* file : files) {
     auto* recording = static_cast<RecordingHandle*>(file);
     calls.push_back("flush " + recording->path());
-    inner.push_back(&recording->inner());
+    handles.push_back(&recording->inner());
     if (const platform::Status s = recording->injectedFailure(); s != platform::status::Success) injected = s;
   }
-  const platform::Status status = inner_.flushFiles(inner);
+  const platform::Status status = inner().flushFiles(handles);
   return status == platform::status::Success ? injected : status;
 }
 
 platform::Status RecordingFiles::flushVolume(std::string_view root) {
   calls.push_back("flush " + std::string(root));
-  const platform::Status status = inner_.flushVolume(root);
+  const platform::Status status = inner().flushVolume(root);
   if (status != platform::status::Success || !flushHook) return status;
   return flushHook(root);
 }
 
 platform::Status RecordingFiles::diskFreeSpace(std::string_view root, platform::DiskSpace& space) {
-  const platform::Status status = inner_.diskFreeSpace(root, space);
+  const platform::Status status = inner().diskFreeSpace(root, space);
   if (status != platform::status::Success) return status;
   std::string key(root);
   for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -112,11 +112,5 @@ platform::Status RecordingFiles::diskFreeSpace(std::string_view root, platform::
   }
   return status;
 }
-
-RecordingPlatform::RecordingPlatform(platform::Platform& inner) : recorder(inner.files()), inner_(inner) {
-  platform::setCurrent(this);
-}
-
-RecordingPlatform::~RecordingPlatform() { platform::setCurrent(&inner_); }
 
 }  // namespace pgv::test

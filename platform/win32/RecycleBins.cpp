@@ -1,0 +1,37 @@
+// Win32 backend: the recycle bins through the shell.
+
+#include "platform/RecycleBins.h"
+
+#include "platform/win32/Win32Text.h"
+// After windows.h.
+#include <shellapi.h>
+
+namespace pgv::platform {
+namespace {
+
+class ShellRecycleBins : public RecycleBins {
+ public:
+  Status emptyAll() override {
+    const HRESULT hr = ::SHEmptyRecycleBinA(nullptr, nullptr, SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI | SHERB_NOSOUND);
+    // E_UNEXPECTED is the shell's answer when the bins are already empty.
+    if (SUCCEEDED(hr) || hr == static_cast<HRESULT>(0x8000FFFFL)) return status::Success;
+    return (static_cast<unsigned long>(hr) & 0xFFFF0000UL) == 0x80070000UL ? Status(hr & 0xFFFF)
+                                                                          : Status(status::AccessDenied);
+  }
+  void updateIcon() override {
+    // shell32 exports it without a declaration in the SDK headers.
+    using UpdateIconFn = void(WINAPI*)();
+    if (HMODULE shell32 = ::GetModuleHandleA("shell32.dll")) {
+      if (auto update = reinterpret_cast<UpdateIconFn>(
+              reinterpret_cast<void*>(::GetProcAddress(shell32, "SHUpdateRecycleBinIcon")))) {
+        update();
+      }
+    }
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<RecycleBins> openRecycleBins(Platform&) { return std::make_unique<ShellRecycleBins>(); }
+
+}  // namespace pgv::platform
