@@ -8,4 +8,5 @@ bash bench/shred.sh build
 bash bench/plugins.sh build
 bash bench/regcleaner.sh
 bash bench/urlcache.sh build
+bash bench/dll-scan.sh build
 bash bench/first-idle-wine.sh

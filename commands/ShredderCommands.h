@@ -43,6 +43,9 @@ class ShredderCommands : public ShredderListener {
   // sh's ShowLog: pending input first, then the live log view.
   void ShowLog(const std::string& Msg) override;
 
+  // The long-lived Shredder sh; null when the engine library could not create it.
+  pgv::Shredder* sh() { return sh_.get(); }
+
   const std::string& pendingFiles() const { return pendingFiles_; }
   const std::string& pendingFolders() const { return pendingFolders_; }
 

@@ -105,6 +105,13 @@ class Files {
   // order Windows returns them ("." and ".." included where the pattern matches them).
   // FileNotFound when nothing matches, PathNotFound when the folder is missing.
   [[nodiscard]] virtual Status find(std::string_view pattern, std::vector<FindEntry>& entries) = 0;
+  // find() for walkers of large trees that need only the names: the same entries in the
+  // same order, but of each entry only name, alternateName and the Directory and
+  // ReparsePoint bits of attributes are meant (the rest may be left 0). A backend may
+  // answer it without reading each entry's metadata.
+  [[nodiscard]] virtual Status findNames(std::string_view pattern, std::vector<FindEntry>& entries) {
+    return find(pattern, entries);
+  }
   // GetFileAttributesA; attr::Invalid when missing (lastError tells which).
   virtual std::uint32_t attributes(std::string_view path) = 0;
   [[nodiscard]] virtual Status setAttributes(std::string_view path, std::uint32_t attributes) = 0;

@@ -14,6 +14,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
 #include "platform/SystemInfo.h"
+#include "platform/TypeLibReader.h"
 
 namespace pgv::platform {
 
@@ -27,6 +28,7 @@ class Platform {
   virtual SystemInfo& system() = 0;
   virtual Clock& clock() = 0;
   virtual Environment& environment() = 0;
+  virtual TypeLibReader& typeLibReader() = 0;
 
   // The desktop shell services. They belong to whatever shows the user interface, so
   // the main program installs its skin host's here; null until it does.

@@ -1,13 +1,14 @@
 #pragma once
-// The type-library reader: opens the type library stored in a file (a DLL's resource or a
-// .tlb) and reports the two facts the DLL cleaner needs. Reached through
-// openTypeLibReader(); one implementation per backend.
+// Opens the type library stored in a file, as oleaut32's LoadTypeLibEx does without
+// registering it, and reports the two facts the DLL cleaner needs.
 //
-// Backends today: both answer NotSupported; the DLL cleaner brings the real ones
-// (LoadTypeLibEx on Windows, the type-library format parser of platform/common on the
-// machine folder).
+// A file holds a type library when it is
+//  - a PE image (32- or 64-bit) with a "TYPELIB" resource named 1, in the MSFT or the
+//    SLTG format: DLLs, OCXs and the .tlb files Wine ships;
+//  - a bare type library (the MSFT or SLTG image on its own), whatever the file is called.
+// Anything else fails: a missing file FileNotFound (or PathNotFound), a file without a
+// library, or with a truncated or malformed one, InvalidData. The file is only read.
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,21 +16,20 @@
 
 namespace pgv::platform {
 
-class Platform;
-
 struct TypeLibInfo {
-  std::string containingFile;  // the path of the file that holds the library
-  std::string guid;            // the library's GUID in registry form, with braces
+  // The path of the file that holds the library: the path the reader was given.
+  std::string containingFile;
+  // The library's GUID (LIBID) in registry form: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}",
+  // upper-case hexadecimal digits.
+  std::string guid;
 };
 
 class TypeLibReader {
  public:
   virtual ~TypeLibReader() = default;
-  // The library in file. InvalidData (or the loader's own code) when the file holds no type
-  // library; FileNotFound when the file is missing. info is valid only on Success.
-  [[nodiscard]] virtual Status read(std::string_view file, TypeLibInfo& info) = 0;
+  // Opens the type library of file (an absolute Windows path). info is valid only on
+  // Success.
+  [[nodiscard]] virtual Status open(std::string_view file, TypeLibInfo& info) = 0;
 };
-
-std::unique_ptr<TypeLibReader> openTypeLibReader(Platform& platform);
 
 }  // namespace pgv::platform

@@ -5,6 +5,7 @@
 // adds its rows here and nothing else: no forwarding functions.
 
 #include "commands/CleaningRuns.h"
+#include "commands/DllCleaner.h"
 #include "commands/IECommands.h"
 #include "commands/PluginCommands.h"
 #include "commands/RegCleanerCommands.h"
@@ -69,12 +70,12 @@ constexpr Command kCommands[] = {
     {"IDC_FS_RESTOREBACK", on<&Program::regCleaner, &RegCleanerCommands::Rescan>, Busy},
     {"IDC_FS_RESTOREREG", on<&Program::regCleaner, &RegCleanerCommands::RestoreReg>, Busy},
     // DLL cleaner and its backups.
-    {"IDC_FS_DLL_HD", nullptr},
-    {"IDC_FS_DLL_BBD", nullptr},
-    {"IDC_FS_DLLCLEANER", nullptr},
-    {"IDC_FS_DLL", nullptr},
-    {"IDC_FS_RESTORE", nullptr},
-    {"IDC_FS_RESTORENOW", nullptr},
+    {"IDC_FS_DLL_HD", on<&Program::dllCleaner, &DllCleaner::SetDrive>},
+    {"IDC_FS_DLL_BBD", on<&Program::dllCleaner, &DllCleaner::SetBackup>},
+    {"IDC_FS_DLLCLEANER", on<&Program::dllCleaner, &DllCleaner::Scan>},
+    {"IDC_FS_DLL", on<&Program::dllCleaner, &DllCleaner::Remove>},
+    {"IDC_FS_RESTORE", on<&Program::dllCleaner, &DllCleaner::Restore>},
+    {"IDC_FS_RESTORENOW", on<&Program::dllCleaner, &DllCleaner::SendRestoreList>},
     // Plug-ins.
     // Plug-ins: each command makes its own Plugins object (commands/PluginCommands.h).
     {"IDC_FS_PLUGIN_NEW", pluginNew},

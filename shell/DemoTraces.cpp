@@ -80,6 +80,7 @@ void seedDemoTraces(platform::Platform& platform) {
   seedWindowsTraces(platform);
   seedOfficeTraces(platform);
   seedInternetExplorerTraces(platform);
+  seedDllCleanerTraces(platform);
 }
 
 }  // namespace pgv::shell

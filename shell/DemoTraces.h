@@ -31,5 +31,7 @@ void seedOfficeTraces(platform::Platform& platform);
 // Internet Explorer's traces: URL cache (index.dat with files), history, cookies, typed
 // addresses, download folder, favorites, a stored form password and a start page.
 void seedInternetExplorerTraces(platform::Platform& platform);
+// A registered type library and a stray copy of it (C:\Old Setup\democtl.dll).
+void seedDllCleanerTraces(platform::Platform& platform);
 
 }  // namespace pgv::shell

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 
+#include "commands/DllCleaner.h"
 #include "commands/PluginCommands.h"
 #include "commands/RegCleanerCommands.h"
 #include "commands/ShredderCommands.h"
@@ -69,6 +70,7 @@ void MainWindow::load() {
   //    ScheduleActive stays false. The long-lived shredder `sh`:
   program_.shredder = std::make_unique<ShredderCommands>(program_);
   program_.regCleaner = std::make_unique<RegCleanerCommands>(program_);
+  program_.dllCleaner = std::make_unique<DllCleaner>(program_);
   // 5. A second instance never gets here: the program refuses it when it starts.
   // 6. The check-box, button and mode lists are the constant tables of SkinLists.h.
 
@@ -79,7 +81,9 @@ void MainWindow::load() {
     fl1_->Zoom(100);
     fl1_->LoadMovie(0, "\\skin\\PGVX.swf");
   });
-  // 8.-9. Connection values and DLL backups come with their subsystems.
+  // 8. Connection values come with their subsystem.
+  // 9. The DLL backups.
+  step([&] { program_.dllCleaner->SendRestoreList(); });
   // 10. The registry backups.
   step([&] { program_.regCleaner->sendRestoreList(); });
   // 11.-12. The profile's settings with the start values, then its button states.

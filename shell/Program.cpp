@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "commands/DllCleaner.h"
 #include "commands/RegCleanerCommands.h"
 #include "commands/ShredderCommands.h"
 

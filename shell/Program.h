@@ -20,6 +20,7 @@ class ProfileWindow;
 class RegCleanerCommands;
 class Settings;
 class ShredderCommands;
+class DllCleaner;
 class Texts;
 class Tray;
 
@@ -56,6 +57,8 @@ class Program : public platform::SkinHostListener {
   std::unique_ptr<ShredderCommands> shredder;
   // The registry cleaner side of the main window, with its current findings list.
   std::unique_ptr<RegCleanerCommands> regCleaner;
+  // The DLL cleaner; created when the main window loads.
+  std::unique_ptr<DllCleaner> dllCleaner;
 
   // platform::SkinHostListener
   void trayRestore() override;

@@ -11,6 +11,7 @@
 #include "platform/portable/PortableProfile.h"
 #include "platform/portable/PortableRegistry.h"
 #include "platform/portable/PortableSystemInfo.h"
+#include "platform/portable/PortableTypeLibReader.h"
 
 namespace pgv::platform {
 namespace {
@@ -26,6 +27,7 @@ class PortablePlatform : public Platform {
         environment_(*registry_, system_),
         profile_(files_, system_.windowsDirectory()),
         settings_(*registry_),
+        typeLibs_(machine_),
         clock_(options.fakeClock ? std::make_unique<portable::PortableClock>(*registry_, options.fakeClockStart)
                                  : std::make_unique<portable::PortableClock>(*registry_)) {}
 
@@ -36,6 +38,7 @@ class PortablePlatform : public Platform {
   SystemInfo& system() override { return system_; }
   Clock& clock() override { return *clock_; }
   Environment& environment() override { return environment_; }
+  TypeLibReader& typeLibReader() override { return typeLibs_; }
 
  private:
   portable::MachineFolder machine_;
@@ -45,6 +48,7 @@ class PortablePlatform : public Platform {
   portable::PortableEnvironment environment_;
   portable::PortableProfile profile_;
   RegistrySettingsStore settings_;
+  portable::PortableTypeLibReader typeLibs_;
   std::unique_ptr<portable::PortableClock> clock_;
 };
 

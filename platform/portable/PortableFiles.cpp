@@ -289,6 +289,14 @@ bool PortableFiles::matchMask(std::u16string_view nameView, std::u16string_view 
 }
 
 Status PortableFiles::find(std::string_view pattern, std::vector<FindEntry>& entries) {
+  return list(pattern, entries, true);
+}
+
+Status PortableFiles::findNames(std::string_view pattern, std::vector<FindEntry>& entries) {
+  return list(pattern, entries, false);
+}
+
+Status PortableFiles::list(std::string_view pattern, std::vector<FindEntry>& entries, bool details) {
   entries.clear();
   std::string folderPart, mask;
   if (!splitPattern(pattern, folderPart, mask)) return status::FileNotFound;
@@ -305,11 +313,16 @@ Status PortableFiles::find(std::string_view pattern, std::vector<FindEntry>& ent
     if (!matchMask(utf8ToUtf16(name), mask16) && (alias.empty() || !matchMask(utf8ToUtf16(alias), mask16))) {
       continue;
     }
-    const std::string full = folder + "/" + name;
+    // Relative to the open folder: the kernel need not walk the whole path again. Names
+    // alone need no metadata where the folder listing tells files from folders.
     struct stat linkStat{}, targetStat{};
-    if (::lstat(full.c_str(), &linkStat) != 0) continue;
+    if (!details && (d->d_type == DT_REG || d->d_type == DT_DIR)) {
+      linkStat.st_mode = d->d_type == DT_DIR ? (S_IFDIR | 0755) : (S_IFREG | 0644);
+    } else if (::fstatat(::dirfd(dir), d->d_name, &linkStat, AT_SYMLINK_NOFOLLOW) != 0) {
+      continue;
+    }
     const bool isLink = S_ISLNK(linkStat.st_mode);
-    const bool targetOk = isLink && ::stat(full.c_str(), &targetStat) == 0;
+    const bool targetOk = isLink && ::fstatat(::dirfd(dir), d->d_name, &targetStat, 0) == 0;
     FindEntry entry;
     entry.name = name;
     entry.alternateName = alias;
@@ -320,14 +333,29 @@ Status PortableFiles::find(std::string_view pattern, std::vector<FindEntry>& ent
     entries.push_back(std::move(entry));
   }
   ::closedir(dir);
-  // Windows order: "." and ".." first, then by upper-cased UTF-16 code units.
-  std::sort(entries.begin(), entries.end(), [](const FindEntry& a, const FindEntry& b) {
-    auto rank = [](const std::string& n) { return n == "." ? 0 : n == ".." ? 1 : 2; };
-    if (rank(a.name) != rank(b.name)) return rank(a.name) < rank(b.name);
-    const std::u16string x = utf8ToUtf16(a.name), y = utf8ToUtf16(b.name);
-    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
-                                        [](char16_t p, char16_t q) { return upperCase(p) < upperCase(q); });
+  // Windows order: "." and ".." first, then by upper-cased UTF-16 code units. The keys
+  // are made once per entry, not once per comparison.
+  struct Key {
+    int rank;
+    std::u16string upper;
+    std::size_t index;
+  };
+  std::vector<Key> keys;
+  keys.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string& n = entries[i].name;
+    std::u16string upper = utf8ToUtf16(n);
+    for (char16_t& c : upper) c = upperCase(c);
+    keys.push_back({n == "." ? 0 : n == ".." ? 1 : 2, std::move(upper), i});
+  }
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.rank != b.rank) return a.rank < b.rank;
+    return a.upper < b.upper;
   });
+  std::vector<FindEntry> sorted;
+  sorted.reserve(entries.size());
+  for (const Key& key : keys) sorted.push_back(std::move(entries[key.index]));
+  entries = std::move(sorted);
   return entries.empty() ? status::FileNotFound : status::Success;
 }
 

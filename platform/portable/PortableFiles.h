@@ -15,6 +15,7 @@ class PortableFiles : public Files {
   PortableFiles(const MachineFolder& machine, Registry* registry);
 
   Status find(std::string_view pattern, std::vector<FindEntry>& entries) override;
+  Status findNames(std::string_view pattern, std::vector<FindEntry>& entries) override;
   std::uint32_t attributes(std::string_view path) override;
   Status setAttributes(std::string_view path, std::uint32_t attributes) override;
   Status createDirectory(std::string_view path) override;
@@ -38,6 +39,7 @@ class PortableFiles : public Files {
   static bool matchMask(std::u16string_view name, std::u16string_view mask);
 
  private:
+  Status list(std::string_view pattern, std::vector<FindEntry>& entries, bool details);
   const MachineFolder& machine_;
   Registry* registry_;
   Status lastError_ = status::Success;

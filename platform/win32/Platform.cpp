@@ -9,6 +9,7 @@
 #include "platform/win32/Win32Profile.h"
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32SystemInfo.h"
+#include "platform/win32/Win32TypeLibReader.h"
 
 namespace pgv::platform {
 namespace {
@@ -26,6 +27,7 @@ class Win32Platform : public Platform {
   SystemInfo& system() override { return system_; }
   Clock& clock() override { return clock_; }
   Environment& environment() override { return environment_; }
+  TypeLibReader& typeLibReader() override { return typeLibs_; }
 
  private:
   win32::Win32Registry registry_;
@@ -35,6 +37,7 @@ class Win32Platform : public Platform {
   win32::Win32SystemInfo system_;
   win32::Win32Clock clock_;
   win32::Win32Environment environment_;
+  win32::Win32TypeLibReader typeLibs_;
 };
 
 }  // namespace

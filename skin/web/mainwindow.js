@@ -409,7 +409,8 @@ function dllPage() {
   bind(() => {
     const scanning = v('MakeTheGUIDisable') === 'true';
     scanSet.disabled = scanning;
-    status.textContent = scanning ? t('scanning') : '';
+    const folders = v('DllFoldersScanned');
+    status.textContent = !scanning ? '' : folders ? t('scanningFolders', { n: folders }) : t('scanning');
   });
   return [
     h('p', { class: 'intro' }, t('dllIntro')),

@@ -197,6 +197,7 @@ const en = {
   dllBackups: 'Backed-up DLL files',
   refresh: 'Refresh',
   scanning: 'Scanning…',
+  scanningFolders: 'Scanning… {n} folders examined',
 
   pluginsIntro: 'Your own cleaning items.',
   pluginsInstalled: 'Only plug-ins whose program is installed',
@@ -476,6 +477,7 @@ const de = {
   dllBackups: 'Gesicherte DLL-Dateien',
   refresh: 'Aktualisieren',
   scanning: 'Suche läuft…',
+  scanningFolders: 'Suche läuft… {n} Ordner durchsucht',
 
   pluginsIntro: 'Ihre eigenen Reinigungseinträge.',
   pluginsInstalled: 'Nur Plug-ins installierter Programme',

@@ -6,7 +6,6 @@
 
 #include "platform/MemoryStatus.h"
 #include "platform/ProgramStart.h"
-#include "platform/TypeLibReader.h"
 #include "platform/UrlCache.h"
 #include "platform/UrlHistory.h"
 #include "tests/support/FakePlatform.h"
@@ -46,8 +45,6 @@ TEST(PlatformServicesTest, ServicesOfLaterCleanersSayTheyAreNotSupportedYet) {
   // to go while no shell is installed.
   EXPECT_EQ(openProgramStart(platform)->start("C:\\x.exe", 1), status::NotSupported);
   EXPECT_EQ(openProgramStart(platform)->start("", 1), status::InvalidParameter);
-  TypeLibInfo info;
-  EXPECT_EQ(openTypeLibReader(platform)->read("C:\\WINDOWS\\system32\\x.dll", info), status::NotSupported);
 }
 
 }  // namespace

@@ -70,6 +70,31 @@ TEST_F(PortableFilesTest, FindOrdersByUpperCaseAndReportsErrors) {
   EXPECT_EQ(files->find("C:\\nowhere\\*", entries), status::PathNotFound);
 }
 
+// The names-only search gives what find gives: the same names in the same order, with
+// the folder and link bits right, for files, folders and links of each kind.
+TEST_F(PortableFilesTest, FindNamesAgreesWithFind) {
+  for (const char* name : {"b.txt", "A.dll", "long name.dll", ".hidden"}) touch(std::string("mix/") + name);
+  ::mkdir((dir / "drive_c/mix/Sub").c_str(), 0755);
+  ASSERT_EQ(::symlink("Sub", (dir / "drive_c/mix/folder link").c_str()), 0);
+  ASSERT_EQ(::symlink("b.txt", (dir / "drive_c/mix/file link").c_str()), 0);
+  ASSERT_EQ(::symlink("missing", (dir / "drive_c/mix/dangling").c_str()), 0);
+  constexpr std::uint32_t kBits = attr::Directory | attr::ReparsePoint;
+  for (const char* pattern : {"C:\\mix\\*", "C:\\mix\\*.dll"}) {
+    SCOPED_TRACE(pattern);
+    std::vector<FindEntry> full, light;
+    ASSERT_EQ(files->find(pattern, full), status::Success);
+    ASSERT_EQ(files->findNames(pattern, light), status::Success);
+    ASSERT_EQ(light.size(), full.size());
+    for (std::size_t i = 0; i < full.size(); ++i) {
+      EXPECT_EQ(light[i].name, full[i].name);
+      EXPECT_EQ(light[i].alternateName, full[i].alternateName);
+      EXPECT_EQ(light[i].attributes & kBits, full[i].attributes & kBits) << full[i].name;
+    }
+  }
+  std::vector<FindEntry> entries;
+  EXPECT_EQ(files->findNames("C:\\nowhere\\*", entries), status::PathNotFound);
+}
+
 TEST_F(PortableFilesTest, DeleteFollowsWindowsRules) {
   touch("del/plain.txt");
   touch("del/readonly.txt");

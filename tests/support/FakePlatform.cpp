@@ -5,6 +5,7 @@
 #include "platform/common/RegistrySettingsStore.h"
 #include "platform/portable/PortableFiles.h"
 #include "platform/portable/PortableProfile.h"
+#include "platform/portable/PortableTypeLibReader.h"
 
 namespace pgv::test {
 namespace {
@@ -59,6 +60,7 @@ FakePlatform::FakePlatform(const platform::LocalTime& start) {
   system_ = std::make_unique<FixedSystemInfo>();
   clock_ = std::make_unique<platform::portable::PortableClock>(registry_, start);
   environment_ = std::make_unique<EmptyEnvironment>();
+  typeLibs_ = std::make_unique<platform::portable::PortableTypeLibReader>(*machine_);
   createFolder(*files_, kWindowsDirectory);
   createFolder(*files_, "C:\\Program Files");
   createFolder(*files_, kProgramFolder);

@@ -35,6 +35,7 @@ class FakePlatform : public platform::Platform {
   platform::SystemInfo& system() override { return *system_; }
   platform::Clock& clock() override { return *clock_; }
   platform::Environment& environment() override { return *environment_; }
+  platform::TypeLibReader& typeLibReader() override { return *typeLibs_; }
 
   MemoryRegistry& memoryRegistry() { return registry_; }
   platform::portable::PortableClock& fakeClock() { return *clock_; }
@@ -51,6 +52,7 @@ class FakePlatform : public platform::Platform {
   std::unique_ptr<platform::SystemInfo> system_;
   std::unique_ptr<platform::portable::PortableClock> clock_;
   std::unique_ptr<platform::Environment> environment_;
+  std::unique_ptr<platform::TypeLibReader> typeLibs_;
 };
 
 }  // namespace pgv::test

@@ -19,6 +19,9 @@ class ForwardingFiles : public platform::Files {
   platform::Status find(std::string_view pattern, std::vector<platform::FindEntry>& entries) override {
     return inner_.find(pattern, entries);
   }
+  platform::Status findNames(std::string_view pattern, std::vector<platform::FindEntry>& entries) override {
+    return inner_.findNames(pattern, entries);
+  }
   std::uint32_t attributes(std::string_view path) override { return inner_.attributes(path); }
   platform::Status setAttributes(std::string_view path, std::uint32_t attributes) override {
     return inner_.setAttributes(path, attributes);
@@ -78,6 +81,7 @@ class ForwardingPlatform : public platform::Platform {
   platform::SystemInfo& system() override { return inner_.system(); }
   platform::Clock& clock() override { return inner_.clock(); }
   platform::Environment& environment() override { return inner_.environment(); }
+  platform::TypeLibReader& typeLibReader() override { return inner_.typeLibReader(); }
 
  protected:
   platform::Platform& inner() { return inner_; }
