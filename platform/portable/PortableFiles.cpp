@@ -326,8 +326,9 @@ Status PortableFiles::list(std::string_view pattern, std::vector<FindEntry>& ent
     FindEntry entry;
     entry.name = name;
     entry.alternateName = alias;
+    // The stored hidden and system attributes cost a look-up per entry: names alone skip it.
     entry.attributes = attributesOf(name, linkStat, targetOk ? &targetStat : nullptr) |
-                       storedDosAttributes(full, linkStat);
+                       (details ? storedDosAttributes(folder + "/" + name, linkStat) : 0);
     entry.size = S_ISREG(linkStat.st_mode) ? static_cast<std::uint64_t>(linkStat.st_size) : 0;
     entry.lastWriteUnix = linkStat.st_mtime;
     entries.push_back(std::move(entry));

@@ -45,11 +45,27 @@ class CountingIE : public pgv::IE {
  public:
   static inline int removals = 0;
   void setListener(LogListener*) override {}
-  Variant GetHomePage() override { return {}; }
+  void setEvents(IEEvents*) override {}
+  std::string get_cache_list() override { return {}; }
+  Variant delete_cache_entry(const std::string&) override { return {}; }
+  IE_type fill_IE_type() override { return {}; }
   bool Remove_Cookies() override {
     ++removals;
     return false;
   }
+  Variant SetHomePage(const std::string&) override { return {}; }
+  Variant GetHomePage() override { return {}; }
+  Variant HideTypedUrls() override { return {}; }
+  Variant HidePasswords() override { return {}; }
+  Variant CleanTypedUrls() override { return {}; }
+  Variant ShowTypedUrls() override { return {}; }
+  Variant Showpasswords() override { return {}; }
+  Variant HideFavorites() override { return {}; }
+  Variant ShowFavorites() override { return {}; }
+  Variant DisableAutoComplete() override { return {}; }
+  Variant EnableAutoComplete() override { return {}; }
+  Variant CleanHistory() override { return {}; }
+  Variant CleanDownloadDirectory() override { return {}; }
 };
 
 TEST_F(CleanerTest, MozilaaProfilesLeaveTheirCookiesToInternetExplorer) {
