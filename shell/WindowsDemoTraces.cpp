@@ -62,8 +62,8 @@ void seedWindowsRegistry() {
   setBinary(userAssist + "{75048700-EF1F-11D0-9888-006097DEACF9}\\Count",
             "HRZR_EHACNGU:P:\\Cebtenz Svyrf\\Qrzb Cynlre\\cynlre.rkr",
             std::string("\x01\x00\x00\x00\x0c\x00\x00\x00", 8));
-  setText(explorer + "\\ComDlg32\\OpenSaveMRU\\*", "a", "C:\\Documents and Settings\\diary.txt");
-  setText(explorer + "\\ComDlg32\\OpenSaveMRU\\*", "MRUList", "a");
+  setText(explorer + "\\ComDlg32\\OpenSaveMRU\\*", "c", "C:\\Documents and Settings\\diary.txt");
+  setText(explorer + "\\ComDlg32\\OpenSaveMRU\\*", "MRUList", "cba");
   setText(explorer + "\\ComDlg32\\LastVisitedMRU", "a", "notepad.exe");
   fileList(applets + "\\Paint\\Recent File List", "File", {"C:\\My Pictures\\holiday.bmp", "C:\\scan.bmp"});
   fileList(applets + "\\Wordpad\\Recent File List", "File", {"C:\\My Documents\\letter.rtf"});

@@ -14,8 +14,11 @@ namespace pgv::test {
 bool ShownLog::has(const std::string& msg) const { return std::find(shown.begin(), shown.end(), msg) != shown.end(); }
 
 CleanerMachine::CleanerMachine() {
-  writeHostFile(hostC("Program Files/Purgavia/skin/msgsg.ini"),
-                std::string("[QMR]\r\nmsg15=") + kRegistryText + "\r\nmsg16=" + kShredText + "\r\n");
+  // The engine reads the English file unless a language is chosen; both say the same here.
+  for (const char* file : {"msgs.ini", "msgsg.ini"}) {
+    writeHostFile(hostC(std::string("Program Files/Purgavia/skin/") + file),
+                  std::string("[QMR]\r\nmsg15=") + kRegistryText + "\r\nmsg16=" + kShredText + "\r\n");
+  }
   writeHostFile(hostC("Program Files/Purgavia/Logs/.keep"), "");
   // The engine library's registry class logs its deletions so.
   engine::RegistryLogHooks hooks;

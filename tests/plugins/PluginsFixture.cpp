@@ -13,8 +13,11 @@
 namespace pgv::test {
 
 PluginsTest::PluginsTest() {
-  writeHostFile(hostC("Program Files/Purgavia/skin/msgsg.ini"),
-                "[QMR]\r\nmsg15=Removed registry entry:\r\nmsg16=Shredded file:\r\n");
+  // The engine reads the English file unless a language is chosen; both say the same here.
+  for (const char* file : {"msgs.ini", "msgsg.ini"}) {
+    writeHostFile(hostC(std::string("Program Files/Purgavia/skin/") + file),
+                  "[QMR]\r\nmsg15=Removed registry entry:\r\nmsg16=Shredded file:\r\n");
+  }
   writeHostFile(hostC("Program Files/Purgavia/Logs/.keep"), "");
   engine::RegistryLogHooks hooks;
   hooks.messageText = [](std::string_view key) { return engine::EngineMessage(key); };

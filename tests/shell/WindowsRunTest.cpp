@@ -55,7 +55,7 @@ const std::vector<Position>& positions() {
        {key(kExplorer + "UserAssist\\{5E6AB780-7743-11CF-A12B-00AA004AE837}")},
        {"HKEY_CURRENT_USER\\" + kExplorer + "UserAssist\\{5E6AB780-7743-11CF-A12B-00AA004AE837}\\Count"}},
       {"open/save dialogs", {key(kExplorer + "ComDlg32")}, {key(kExplorer)},
-       {"HKEY_CURRENT_USER\\" + kExplorer + "ComDlg32\\OpenSaveMRU\\*\\a"}},
+       {"HKEY_CURRENT_USER\\" + kExplorer + "ComDlg32\\OpenSaveMRU\\*\\c"}},
       {"Paint", {key(kCurrentVersion + "Applets\\Paint\\Recent File List")}, {},
        {"HKEY_CURRENT_USER\\" + kCurrentVersion + "Applets\\Paint\\Recent File List\\File1"}},
       {"WordPad", {key(kCurrentVersion + "Applets\\Wordpad\\Recent File List")}, {}, {}},
