@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/services/cRegistry.h"
+#include "shell/DemoTraces.h"
 
 namespace pgv::shell {
 namespace {
@@ -16,11 +17,6 @@ using engine::HKEY_LOCAL_MACHINE;
 constexpr const char* kShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr const char* kAppPaths = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
 constexpr const char* kIcqUin = "123456789";
-
-void setString(std::int32_t root, const std::string& key, const std::string& name, const std::string& value) {
-  engine::cRegistry reg;
-  reg.setValueEx(root, key, name, engine::REG_SZ, Variant(), Variant(value));
-}
 
 std::string shellFolder(const char* name) {
   engine::cRegistry reg;
@@ -98,34 +94,34 @@ void seedOperaAndAol(Seeder& put, const std::string& appData) {
     put.file(aol + "\\download\\setup.exe", "MZ downloaded");
     put.file(aol + "\\download\\pictures\\holiday.jpg", "JFIF");
   }
-  setString(HKEY_LOCAL_MACHINE, std::string(kAppPaths) + "Aol.exe", "", "C:\\America Online 6.0\\aol.exe");
-  setString(HKEY_CURRENT_USER, "Software\\Opera Software", "Last CommandLine", "C:\\Program Files\\Opera\\Opera.exe");
+  setDemoString(HKEY_LOCAL_MACHINE, std::string(kAppPaths) + "Aol.exe", "", "C:\\America Online 6.0\\aol.exe");
+  setDemoString(HKEY_CURRENT_USER, "Software\\Opera Software", "Last CommandLine", "C:\\Program Files\\Opera\\Opera.exe");
 }
 
 void seedMessengers(Seeder& put, const std::string& appData, const std::string& personal) {
   const std::string msn = "Software\\Microsoft\\MSNMessenger";
-  setString(HKEY_CURRENT_USER, msn + "\\PerPassportSettings", "LastUser", "demo_user@hotmail.com");
+  setDemoString(HKEY_CURRENT_USER, msn + "\\PerPassportSettings", "LastUser", "demo_user@hotmail.com");
   put.file(personal + "\\My Received Files\\holiday.jpg", "JFIF");
   put.file(personal + "\\My Received Files\\from bob\\notes.txt", "meeting at 10");
 
   const std::string icq = "C:\\Program Files\\ICQ";
-  setString(HKEY_CURRENT_USER, "SOFTWARE\\Mirabilis\\ICQ\\Install\\General", "InstalledDir", icq);
+  setDemoString(HKEY_CURRENT_USER, "SOFTWARE\\Mirabilis\\ICQ\\Install\\General", "InstalledDir", icq);
   put.file(icq + "\\icq.exe", "MZ demo");
   put.file(icq + "\\Bookmark\\news.url", "[InternetShortcut]\r\nURL=http://news.example.com/\r\n");
   put.file(icq + "\\AteBrowser\\page1.htm", "<html>cached</html>");
   put.file(icq + "\\Chats\\" + kIcqUin + ".txt", "<bob> hi\r\n");
   const std::string owner = std::string("SOFTWARE\\Mirabilis\\ICQ\\NewOwners\\") + kIcqUin;
-  setString(HKEY_LOCAL_MACHINE, owner + "\\ICQLite", "Nick", "demo");
+  setDemoString(HKEY_LOCAL_MACHINE, owner + "\\ICQLite", "Nick", "demo");
   put.file(personal + "\\ICQ Lite\\" + kIcqUin + "\\received.zip", "PK demo");
   put.file(appData + "\\ICQLite\\HistoryDB\\" + kIcqUin + ".dat", "history");
 
   const std::string yahoo = "C:\\Program Files\\Yahoo!";
-  setString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Yahoo\\Essentials", "mainDir", yahoo);
+  setDemoString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Yahoo\\Essentials", "mainDir", yahoo);
   put.file(yahoo + "\\Messenger\\YPager.exe", "MZ demo");
   put.file(yahoo + "\\Messenger\\YPager.log", "login demo_user\r\n");
   put.file(yahoo + "\\Messenger\\Profiles\\demo_user\\Archive\\Messages\\bob\\20060101.dat", "archived");
-  setString(HKEY_CURRENT_USER, "Software\\Yahoo\\Profiles\\demo_user", "Last Login", "1136106000");
-  setString(HKEY_CURRENT_USER, "Software\\Yahoo\\pager\\profiles\\demo_user\\Archive", "Enabled", "1");
+  setDemoString(HKEY_CURRENT_USER, "Software\\Yahoo\\Profiles\\demo_user", "Last Login", "1136106000");
+  setDemoString(HKEY_CURRENT_USER, "Software\\Yahoo\\pager\\profiles\\demo_user\\Archive", "Enabled", "1");
 }
 
 }  // namespace

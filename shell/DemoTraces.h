@@ -6,6 +6,11 @@
 
 namespace pgv::shell {
 
+// Writers the demo seeding shares: a REG_SZ value through the registry class, and a
+// file's whole content (nothing happens when the file cannot be created).
+void setDemoString(std::int32_t root, const std::string& key, const std::string& name, const std::string& value);
+void writeDemoFile(platform::Files& files, const std::string& path, std::string_view content);
+
 void seedDemoTraces(platform::Platform& platform);
 
 // Installed programs, start-up entries, browsers and messengers the detection finds.

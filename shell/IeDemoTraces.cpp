@@ -18,11 +18,6 @@ constexpr const char* kShellFolders = "Software\\Microsoft\\Windows\\CurrentVers
 // 1 December 2006, 10:00 UTC.
 constexpr std::uint64_t kVisitTime = 0x01C7153E8D7C6000ull;
 
-void setString(std::int32_t root, const std::string& key, const std::string& name, const std::string& value) {
-  cRegistry reg;
-  reg.setValueEx(root, key, name, engine::REG_SZ, Variant(), Variant(value));
-}
-
 std::string folderValue(const std::string& name) {
   cRegistry reg;
   return reg.ValueEx(engine::HKEY_CURRENT_USER, kShellFolders, name, engine::REG_SZ, Variant()).toText();
@@ -134,17 +129,17 @@ void seedDownloads(pf::Platform& platform, pf::Files& files) {
   writeFile(files, downloads + "\\holiday-photos.zip", std::string(4096, 'Z'));
   writeFile(files, downloads + "\\statement-2006-11.pdf", "%PDF-1.4 demo statement");
   writeFile(files, downloads + "\\setup\\player-setup.exe", "MZ demo installer");
-  setString(engine::HKEY_CURRENT_USER, "Software\\Microsoft\\Internet Explorer", "Download Directory", downloads);
+  setDemoString(engine::HKEY_CURRENT_USER, "Software\\Microsoft\\Internet Explorer", "Download Directory", downloads);
   (void)platform;
 }
 
 void seedRegistry() {
   const std::string ie = "Software\\Microsoft\\Internet Explorer";
-  setString(engine::HKEY_CURRENT_USER, ie + "\\Main", "Start Page", "http://www.example.com/");
-  setString(engine::HKEY_CURRENT_USER, ie + "\\TypedURLs", "url1", "http://www.example.com/");
-  setString(engine::HKEY_CURRENT_USER, ie + "\\TypedURLs", "url2", "http://mail.example.com/inbox.html");
-  setString(engine::HKEY_CURRENT_USER, ie + "\\TypedURLs", "url3", "shop.example.net");
-  setString(engine::HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\AutoComplete",
+  setDemoString(engine::HKEY_CURRENT_USER, ie + "\\Main", "Start Page", "http://www.example.com/");
+  setDemoString(engine::HKEY_CURRENT_USER, ie + "\\TypedURLs", "url1", "http://www.example.com/");
+  setDemoString(engine::HKEY_CURRENT_USER, ie + "\\TypedURLs", "url2", "http://mail.example.com/inbox.html");
+  setDemoString(engine::HKEY_CURRENT_USER, ie + "\\TypedURLs", "url3", "shop.example.net");
+  setDemoString(engine::HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\AutoComplete",
             "Append Completion", "yes");
   // A stored form password: binary data, as Internet Explorer keeps them.
   cRegistry reg;

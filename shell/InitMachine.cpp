@@ -64,11 +64,6 @@ constexpr Folder kCommonFolders[] = {
     {"Common Startup", "Start Menu\\Programs\\Startup"}, {"Common Templates", "Templates"},
 };
 
-void setString(std::int32_t root, const std::string& key, const std::string& name, const std::string& value) {
-  cRegistry reg;
-  reg.setValueEx(root, key, name, REG_SZ, Variant(), Variant(value));
-}
-
 void setDword(std::int32_t root, const std::string& key, const std::string& name, std::int32_t value) {
   cRegistry reg;
   reg.setValueEx(root, key, name, REG_DWORD, Variant(), Variant(value));
@@ -80,25 +75,25 @@ bool createFolders(platform::Files& files, const std::string& path) {
 
 void writeWindowsVersion() {
   const std::string nt = "Software\\Microsoft\\Windows NT\\CurrentVersion";
-  setString(HKEY_LOCAL_MACHINE, nt, "ProductName", "Microsoft Windows XP");
-  setString(HKEY_LOCAL_MACHINE, nt, "CurrentVersion", "5.1");
-  setString(HKEY_LOCAL_MACHINE, nt, "CurrentBuildNumber", "2600");
-  setString(HKEY_LOCAL_MACHINE, nt, "CSDVersion", "Service Pack 3");
-  setString(HKEY_LOCAL_MACHINE, nt, "SystemRoot", "C:\\WINDOWS");
-  setString(HKEY_LOCAL_MACHINE, nt, "RegisteredOwner", "Purgavia User");
+  setDemoString(HKEY_LOCAL_MACHINE, nt, "ProductName", "Microsoft Windows XP");
+  setDemoString(HKEY_LOCAL_MACHINE, nt, "CurrentVersion", "5.1");
+  setDemoString(HKEY_LOCAL_MACHINE, nt, "CurrentBuildNumber", "2600");
+  setDemoString(HKEY_LOCAL_MACHINE, nt, "CSDVersion", "Service Pack 3");
+  setDemoString(HKEY_LOCAL_MACHINE, nt, "SystemRoot", "C:\\WINDOWS");
+  setDemoString(HKEY_LOCAL_MACHINE, nt, "RegisteredOwner", "Purgavia User");
   const std::string windows = "Software\\Microsoft\\Windows\\CurrentVersion";
-  setString(HKEY_LOCAL_MACHINE, windows, "ProgramFilesDir", "C:\\Program Files");
-  setString(HKEY_LOCAL_MACHINE, windows, "CommonFilesDir", "C:\\Program Files\\Common Files");
+  setDemoString(HKEY_LOCAL_MACHINE, windows, "ProgramFilesDir", "C:\\Program Files");
+  setDemoString(HKEY_LOCAL_MACHINE, windows, "CommonFilesDir", "C:\\Program Files\\Common Files");
 }
 
 void writeRegionalSettings() {
   const std::string intl = "Control Panel\\International";
-  setString(HKEY_CURRENT_USER, intl, "Locale", "00000409");
-  setString(HKEY_CURRENT_USER, intl, "sCountry", "United States");
-  setString(HKEY_CURRENT_USER, intl, "sShortDate", "M/d/yyyy");
-  setString(HKEY_CURRENT_USER, intl, "sTimeFormat", "h:mm:ss tt");
-  setString(HKEY_CURRENT_USER, intl, "s1159", "AM");
-  setString(HKEY_CURRENT_USER, intl, "s2359", "PM");
+  setDemoString(HKEY_CURRENT_USER, intl, "Locale", "00000409");
+  setDemoString(HKEY_CURRENT_USER, intl, "sCountry", "United States");
+  setDemoString(HKEY_CURRENT_USER, intl, "sShortDate", "M/d/yyyy");
+  setDemoString(HKEY_CURRENT_USER, intl, "sTimeFormat", "h:mm:ss tt");
+  setDemoString(HKEY_CURRENT_USER, intl, "s1159", "AM");
+  setDemoString(HKEY_CURRENT_USER, intl, "s2359", "PM");
 }
 
 std::vector<std::string> writeUserFolders(const std::string& user) {
@@ -106,21 +101,21 @@ std::vector<std::string> writeUserFolders(const std::string& user) {
   const std::string allUsers = "C:\\Documents and Settings\\All Users";
   std::vector<std::string> folders = {profile, profile + "\\Local Settings\\Temp", allUsers};
   for (const Folder& f : kUserFolders) {
-    setString(HKEY_CURRENT_USER, kShellFolders, f.name, profile + "\\" + f.relative);
-    setString(HKEY_CURRENT_USER, kUserShellFolders, f.name, std::string("%USERPROFILE%\\") + f.relative);
+    setDemoString(HKEY_CURRENT_USER, kShellFolders, f.name, profile + "\\" + f.relative);
+    setDemoString(HKEY_CURRENT_USER, kUserShellFolders, f.name, std::string("%USERPROFILE%\\") + f.relative);
     folders.push_back(profile + "\\" + f.relative);
   }
-  setString(HKEY_CURRENT_USER, kShellFolders, "Fonts", "C:\\WINDOWS\\Fonts");
-  setString(HKEY_CURRENT_USER, kUserShellFolders, "Fonts", "%SystemRoot%\\Fonts");
+  setDemoString(HKEY_CURRENT_USER, kShellFolders, "Fonts", "C:\\WINDOWS\\Fonts");
+  setDemoString(HKEY_CURRENT_USER, kUserShellFolders, "Fonts", "%SystemRoot%\\Fonts");
   for (const Folder& f : kCommonFolders) {
-    setString(HKEY_LOCAL_MACHINE, kShellFolders, f.name, allUsers + "\\" + f.relative);
+    setDemoString(HKEY_LOCAL_MACHINE, kShellFolders, f.name, allUsers + "\\" + f.relative);
     folders.push_back(allUsers + "\\" + f.relative);
   }
-  setString(HKEY_LOCAL_MACHINE,
+  setDemoString(HKEY_LOCAL_MACHINE,
             "Software\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\S-1-5-21-0-0-0-1000",
             "ProfileImagePath", "%SystemDrive%\\Documents and Settings\\" + user);
-  setString(HKEY_CURRENT_USER, "Environment", "TEMP", "%USERPROFILE%\\Local Settings\\Temp");
-  setString(HKEY_CURRENT_USER, "Environment", "TMP", "%USERPROFILE%\\Local Settings\\Temp");
+  setDemoString(HKEY_CURRENT_USER, "Environment", "TEMP", "%USERPROFILE%\\Local Settings\\Temp");
+  setDemoString(HKEY_CURRENT_USER, "Environment", "TMP", "%USERPROFILE%\\Local Settings\\Temp");
   setDword(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer", "ShellState", 36);
   return folders;
 }

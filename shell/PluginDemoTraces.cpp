@@ -12,18 +12,6 @@ namespace {
 
 using engine::cRegistry;
 
-void setString(std::int32_t root, const std::string& key, const std::string& name, const std::string& value) {
-  cRegistry reg;
-  reg.setValueEx(root, key, name, engine::REG_SZ, Variant(), Variant(value));
-}
-
-void writeFile(platform::Files& files, const std::string& path, std::string_view content) {
-  std::unique_ptr<platform::FileHandle> file;
-  if (files.open(path, platform::OpenMode::CreateAlways, file) != platform::status::Success) return;
-  std::uint32_t written = 0;
-  (void)file->write(content.data(), static_cast<std::uint32_t>(content.size()), written);
-}
-
 void createFolders(platform::Files& files, std::initializer_list<const char*> folders) {
   for (const char* folder : folders) (void)files.createDirectory(folder);
 }
@@ -48,27 +36,27 @@ void seedPluginTraces(platform::Platform& platform) {
   const std::int32_t hklm = engine::HKEY_LOCAL_MACHINE;
 
   // PhotoBox: installed; a recent-files key, a remembered folder value, two files and a cache.
-  setString(hklm, "Software\\PhotoBox", "InstallDir", "C:\\Program Files\\PhotoBox");
-  setString(hkcu, "Software\\PhotoBox\\Recent", "File1", "C:\\Private\\holiday.jpg");
-  setString(hkcu, "Software\\PhotoBox\\Recent", "File2", "C:\\Private\\passport.png");
-  setString(hkcu, "Software\\PhotoBox\\Settings", "LastFolder", "C:\\Private");
-  setString(hkcu, "Software\\PhotoBox\\Settings", "Zoom", "100");
+  setDemoString(hklm, "Software\\PhotoBox", "InstallDir", "C:\\Program Files\\PhotoBox");
+  setDemoString(hkcu, "Software\\PhotoBox\\Recent", "File1", "C:\\Private\\holiday.jpg");
+  setDemoString(hkcu, "Software\\PhotoBox\\Recent", "File2", "C:\\Private\\passport.png");
+  setDemoString(hkcu, "Software\\PhotoBox\\Settings", "LastFolder", "C:\\Private");
+  setDemoString(hkcu, "Software\\PhotoBox\\Settings", "Zoom", "100");
   createFolders(files, {"C:\\Program Files\\PhotoBox", "C:\\Program Files\\PhotoBox\\Cache",
                         "C:\\Program Files\\PhotoBox\\Cache\\Thumbnails"});
-  writeFile(files, "C:\\Program Files\\PhotoBox\\history.log", "opened holiday.jpg\r\nopened passport.png\r\n");
-  writeFile(files, "C:\\Program Files\\PhotoBox\\session.dat", "last session");
-  writeFile(files, "C:\\Program Files\\PhotoBox\\Cache\\preview1.bmp", std::string(2048, 'p'));
-  writeFile(files, "C:\\Program Files\\PhotoBox\\Cache\\Thumbnails\\thumb1.bmp", std::string(512, 't'));
+  writeDemoFile(files, "C:\\Program Files\\PhotoBox\\history.log", "opened holiday.jpg\r\nopened passport.png\r\n");
+  writeDemoFile(files, "C:\\Program Files\\PhotoBox\\session.dat", "last session");
+  writeDemoFile(files, "C:\\Program Files\\PhotoBox\\Cache\\preview1.bmp", std::string(2048, 'p'));
+  writeDemoFile(files, "C:\\Program Files\\PhotoBox\\Cache\\Thumbnails\\thumb1.bmp", std::string(512, 't'));
 
   // TuneBox: installed; its playlist history.
-  setString(hkcu, "Software\\TuneBox", "Volume", "80");
-  setString(hkcu, "Software\\TuneBox\\Playlists", "Last", "C:\\Program Files\\TuneBox\\recent.m3u");
+  setDemoString(hkcu, "Software\\TuneBox", "Volume", "80");
+  setDemoString(hkcu, "Software\\TuneBox\\Playlists", "Last", "C:\\Program Files\\TuneBox\\recent.m3u");
   createFolders(files, {"C:\\Program Files\\TuneBox"});
-  writeFile(files, "C:\\Program Files\\TuneBox\\recent.m3u", "#EXTM3U\r\nsong.mp3\r\n");
+  writeDemoFile(files, "C:\\Program Files\\TuneBox\\recent.m3u", "#EXTM3U\r\nsong.mp3\r\n");
 
   // OldChat: uninstalled long ago (no Detect key) but its logs stayed.
   createFolders(files, {"C:\\Program Files\\OldChat", "C:\\Program Files\\OldChat\\Logs"});
-  writeFile(files, "C:\\Program Files\\OldChat\\Logs\\2005-12-24.txt", "<friend> see you tomorrow\r\n");
+  writeDemoFile(files, "C:\\Program Files\\OldChat\\Logs\\2005-12-24.txt", "<friend> see you tomorrow\r\n");
 
   Plugin plugins[] = {
       demoPlugin("PhotoBox", "Graphics", "HKEY_LOCAL_MACHINE\\Software\\PhotoBox",

@@ -213,9 +213,9 @@ test('every page renders; a screenshot of each is kept', async () => {
     // A page whose part of the program is not built says so and its buttons are off;
     // a built one does not.
     const notBuilt = page.locator('#page .notbuilt');
-    await goTo(page, 'Registry cleaner');
+    await goTo(page, 'Memory');
     await notBuilt.waitFor();
-    assert.equal(await page.getByRole('button', { name: 'Scan', exact: true }).isDisabled(), true);
+    assert.equal(await page.getByRole('button', { name: 'Free now', exact: true }).isDisabled(), true);
     await goTo(page, 'Shredder');
     assert.equal(await notBuilt.isVisible(), false);
     assert.equal(await page.getByRole('button', { name: 'Add file…' }).isDisabled(), false);
@@ -343,7 +343,7 @@ test('the Internet Explorer page cleans what is ticked and the log view shows wh
     await checkbox(page, 'Cookies').check();
     await page.locator('#page').getByRole('button', { name: 'Clean' }).first().click();
     const log = page.locator('#log');
-    await log.getByText(/TypedURLs/).waitFor();
+    await log.getByText(/Cookies/).waitFor();  // the last item the run removed
     await shot(page, '30-ie-cleaned');
     assert.deepEqual(cookieFiles(), []);
     assert.ok(existsSync(join(cookies, 'desktop.ini')));
