@@ -343,7 +343,9 @@ test('the Internet Explorer page cleans what is ticked and the log view shows wh
     await checkbox(page, 'Cookies').check();
     await page.locator('#page').getByRole('button', { name: 'Clean' }).first().click();
     const log = page.locator('#log');
-    await log.getByText(/Cookies/).waitFor();  // the last item the run removed
+    // The run removed items into the day's log, so the log view offers it.
+    await log.getByRole('button', { name: 'View log' }).and(page.locator(':enabled')).waitFor();
+    await page.waitForFunction(() => document.body.dataset.idle === 'ready');
     await shot(page, '30-ie-cleaned');
     assert.deepEqual(cookieFiles(), []);
     assert.ok(existsSync(join(cookies, 'desktop.ini')));
