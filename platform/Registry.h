@@ -112,4 +112,23 @@ class Registry {
   [[nodiscard]] virtual bool dirty() const = 0;
 };
 
+// An open key that is closed when it goes out of scope; a key that was never opened
+// (handle 0) is not closed.
+class OpenRegistryKey {
+ public:
+  explicit OpenRegistryKey(Registry& registry) : registry_(registry) {}
+  ~OpenRegistryKey() {
+    if (handle_) registry_.closeKey(handle_);
+  }
+  OpenRegistryKey(const OpenRegistryKey&) = delete;
+  OpenRegistryKey& operator=(const OpenRegistryKey&) = delete;
+  // Where openKey or createKey stores the handle.
+  HKEY& out() { return handle_; }
+  HKEY get() const { return handle_; }
+
+ private:
+  Registry& registry_;
+  HKEY handle_ = 0;
+};
+
 }  // namespace pgv::platform

@@ -10,29 +10,22 @@ namespace {
 
 namespace pf = pgv::platform;
 
-class Key {
- public:
-  ~Key() {
-    if (handle) pf::current().registry().closeKey(handle);
-  }
-  pf::HKEY handle = 0;
-};
 
 }  // namespace
 
 std::optional<RawRegistryValue> readRawValue(std::int32_t root, const std::string& key, const std::string& name) {
   pf::Registry& registry = pf::current().registry();
-  Key k;
-  if (registry.openKey(static_cast<pf::HKEY>(root), pf::utf8ToAnsi(key), pf::regaccess::QueryValue, k.handle) !=
+  pf::OpenRegistryKey k(registry);
+  if (registry.openKey(static_cast<pf::HKEY>(root), pf::utf8ToAnsi(key), pf::regaccess::QueryValue, k.out()) !=
       pf::status::Success) {
     return std::nullopt;
   }
   const std::string ansiName = pf::utf8ToAnsi(name);
   RawRegistryValue value;
   std::uint32_t size = 0;
-  if (registry.queryValue(k.handle, ansiName, &value.type, nullptr, &size) != pf::status::Success) return std::nullopt;
+  if (registry.queryValue(k.get(), ansiName, &value.type, nullptr, &size) != pf::status::Success) return std::nullopt;
   value.data.resize(size);
-  if (registry.queryValue(k.handle, ansiName, &value.type, value.data.data(), &size) != pf::status::Success) {
+  if (registry.queryValue(k.get(), ansiName, &value.type, value.data.data(), &size) != pf::status::Success) {
     return std::nullopt;
   }
   value.data.resize(size);
@@ -41,12 +34,12 @@ std::optional<RawRegistryValue> readRawValue(std::int32_t root, const std::strin
 
 bool writeRawValue(std::int32_t root, const std::string& key, const std::string& name, const RawRegistryValue& value) {
   pf::Registry& registry = pf::current().registry();
-  Key k;
-  if (registry.createKey(static_cast<pf::HKEY>(root), pf::utf8ToAnsi(key), pf::regaccess::AllAccess, k.handle,
+  pf::OpenRegistryKey k(registry);
+  if (registry.createKey(static_cast<pf::HKEY>(root), pf::utf8ToAnsi(key), pf::regaccess::AllAccess, k.out(),
                          nullptr) != pf::status::Success) {
     return false;
   }
-  return registry.setValue(k.handle, pf::utf8ToAnsi(name), value.type, value.data.data(),
+  return registry.setValue(k.get(), pf::utf8ToAnsi(name), value.type, value.data.data(),
                            static_cast<std::uint32_t>(value.data.size())) == pf::status::Success;
 }
 

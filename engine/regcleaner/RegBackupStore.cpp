@@ -15,21 +15,7 @@ namespace {
 
 namespace pf = pgv::platform;
 
-class Key {
- public:
-  explicit Key(pf::Registry& registry) : registry_(registry) {}
-  ~Key() {
-    if (handle_) registry_.closeKey(handle_);
-  }
-  Key(const Key&) = delete;
-  Key& operator=(const Key&) = delete;
-  pf::HKEY& out() { return handle_; }
-  pf::HKEY get() const { return handle_; }
-
- private:
-  pf::Registry& registry_;
-  pf::HKEY handle_ = 0;
-};
+using Key = pf::OpenRegistryKey;
 
 }  // namespace
 

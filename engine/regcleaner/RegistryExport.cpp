@@ -18,22 +18,7 @@ namespace pf = pgv::platform;
 
 constexpr std::uint32_t kReadAccess = pf::regaccess::QueryValue | pf::regaccess::EnumerateSubKeys;
 
-// A registry handle closed when it goes out of scope.
-class Key {
- public:
-  explicit Key(pf::Registry& registry) : registry_(registry) {}
-  ~Key() {
-    if (handle_) registry_.closeKey(handle_);
-  }
-  Key(const Key&) = delete;
-  Key& operator=(const Key&) = delete;
-  pf::HKEY& out() { return handle_; }
-  pf::HKEY get() const { return handle_; }
-
- private:
-  pf::Registry& registry_;
-  pf::HKEY handle_ = 0;
-};
+using Key = pf::OpenRegistryKey;
 
 bool hasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
