@@ -10,6 +10,7 @@
 #include "engine/api/EngineError.h"
 #include "engine/api/Misc_Functions.h"
 #include "engine/api/System.h"
+#include "engine/services/DriveGuard.h"
 #include "engine/services/ModuleHelpers.h"
 #include "engine/services/SkipFailure.h"
 #include "engine/services/TextHelpers.h"
@@ -179,6 +180,7 @@ Flow ShredderCommands::ShredDrive() {
     return Flow::StopEarly;
   }
   if (!sh_) return Flow::Continue;
+  if (refuseDrive()) return Flow::StopEarly;
   sh_->StopShred(false);
   stopRequested_ = false;
   if (!confirm("msg10", "msg29", 3)) return Flow::StopEarly;
@@ -191,7 +193,6 @@ Flow ShredderCommands::ShredDrive() {
     showProgress("msg42");
     set("_root.ProgressBarState", "1");
   });
-  // A drive root itself is never shredded by the engine; the free-space wipe is.
   skipFailure([&] {
     if (shFlag_) sh_->ShredFreeSpace(shDrive_);
     else sh_->FolderShred(shDrive_, false, "*", true, 0, 0);
@@ -235,6 +236,20 @@ bool ShredderCommands::refuseUnusable(const std::string& path) {
   if (isUsablePath(path)) return true;
   if (platform::Shell* shell = program_.platform.shell()) shell->messageBox(program_.texts->lookup("msgBadPath"));
   return false;
+}
+
+// A drive that is none of this machine's, or the one that holds Windows or the program,
+// is refused with a box that says why, before the question: the shred would do nothing,
+// or destroy the running system. Wiping the free space of the system drive is harmless.
+bool ShredderCommands::refuseDrive() {
+  const engine::DriveRefusal refusal = engine::driveShredRefusal(program_.platform, shDrive_);
+  const char* messageKey = nullptr;
+  if (refusal == engine::DriveRefusal::NotADrive) messageKey = "msgDriveNotShreddable";
+  else if (refusal == engine::DriveRefusal::HoldsTheSystem && !shFlag_) messageKey = "msgDriveHoldsSystem";
+  if (!messageKey) return false;
+  Texts& texts = *program_.texts;
+  program_.msgbox->ShowMsg(texts(messageKey), texts("msg29"), 0, 1);
+  return true;
 }
 
 void ShredderCommands::reportNotFound(const std::vector<std::string>& missing, PathKind kind) {

@@ -53,6 +53,8 @@ class ShredderCommands : public ShredderListener {
   // Confirms with a yes/no box; true on yes.
   bool confirm(const char* messageKey, const char* titleKey, int icon);
   void showProgress(const char* titleKey);
+  // Shows why the chosen drive cannot be shredded; false when it can.
+  bool refuseDrive();
   // Names the chosen paths that were not there, in a box; nothing when all were.
   void reportNotFound(const std::vector<std::string>& missing, PathKind kind);
   void reportStopped();

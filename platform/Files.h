@@ -76,6 +76,8 @@ enum class OpenMode {
   OverwriteExisting,
 };
 
+class Folder;
+
 // An open file (a HANDLE from CreateFileA). Closed when destroyed.
 class FileHandle {
  public:
@@ -143,6 +145,11 @@ class Files {
     (void)root;
     return status::NotSupported;
   }
+
+  // The folder at path, opened to work on its entries by name (platform/Folder.h).
+  // AccessDenied when path names a link or a file, PathNotFound when it is missing. This
+  // default works through the path calls above; a backend may open the folder itself.
+  [[nodiscard]] virtual Status openFolder(std::string_view path, std::unique_ptr<Folder>& folder);
 
   // GetLogicalDriveStringsA as a list: "C:\", "D:\", ...
   virtual std::vector<std::string> logicalDrives() = 0;

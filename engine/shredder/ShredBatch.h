@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/Folder.h"
 
 namespace pgv::engine {
 
@@ -19,18 +20,25 @@ class ShredBatch {
   static constexpr std::size_t kMaxFiles = 256;
   static constexpr std::uint64_t kMaxBytes = 256ull << 20;
 
-  void add(std::string path, std::unique_ptr<platform::FileHandle> file, std::uint64_t bytesWritten);
+  // One overwritten file: name in folder (which must outlive the batch), and its full path.
+  struct Item {
+    platform::Folder* folder = nullptr;
+    std::string name;
+    std::string path;
+  };
+
+  void add(Item item, std::unique_ptr<platform::FileHandle> file, std::uint64_t bytesWritten);
   bool full() const { return entries_.size() >= kMaxFiles || bytes_ >= kMaxBytes; }
   bool empty() const { return entries_.empty(); }
 
-  // Flushes and closes every file of the batch and empties it. Returns the paths, in the
+  // Flushes and closes every file of the batch and empties it. Returns the items, in the
   // order they were added, of the files whose data is on the disk; a file whose flush
   // failed is left out (and so is not deleted).
-  std::vector<std::string> flushAndClose(platform::Files& files);
+  std::vector<Item> flushAndClose(platform::Files& files);
 
  private:
   struct Entry {
-    std::string path;
+    Item item;
     std::unique_ptr<platform::FileHandle> file;
   };
   std::vector<Entry> entries_;

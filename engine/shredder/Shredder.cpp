@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/api/EngineError.h"
+#include "engine/services/DriveGuard.h"
 #include "engine/services/Logger.h"
 #include "engine/services/ModuleHelpers.h"
 #include "engine/shredder/FileFilter.h"
@@ -15,6 +16,7 @@
 #include "engine/shredder/OverwritePattern.h"
 #include "engine/shredder/ShredBatch.h"
 #include "platform/Codepage.h"
+#include "platform/Folder.h"
 #include "platform/Platform.h"
 
 namespace pgv::engine {
@@ -63,7 +65,12 @@ bool isShortcut(const std::string& path) {
   return path.size() >= 3 && platform::equalsNoCase(path.substr(path.size() - 3), "lnk");
 }
 
-bool isDotEntry(const std::string& name) { return name == "." || name == ".."; }
+// "C:\\a\\b.txt" -> "C:\\a"; "C:\\b.txt" and "C:b.txt" -> "C:\\".
+std::string parentFolder(const std::string& path) {
+  const auto cut = path.find_last_of("\\/");
+  if (cut == std::string::npos || cut <= 2) return path.substr(0, 2) + "\\";
+  return path.substr(0, cut);
+}
 
 std::int32_t asResultLength(std::uint64_t size) {
   return static_cast<std::int32_t>(std::min<std::uint64_t>(size, std::numeric_limits<std::int32_t>::max()));
@@ -117,38 +124,39 @@ const std::string& Shredder::logSection() {
 std::int32_t Shredder::FileShred(const std::string& file) {
   Operation operation(*this);
   platform::FindEntry info;
-  if (files().fileInfo(file, info) != status::Success) return 0;
+  if (files().fileInfo(file, info) != status::Success || (info.attributes & attr::Directory)) return 0;
+  const std::int32_t length = asResultLength(info.size);
+  std::unique_ptr<platform::Folder> folder;
+  if (files().openFolder(parentFolder(file), folder) != status::Success) return length;
   ShredBatch batch;
-  const std::int32_t length = shredInto(batch, file, info);
+  shredInto(batch, *folder, lastComponent(file), file, info);
   finish(batch);
   return length;
 }
 
-std::int32_t Shredder::shredInto(ShredBatch& batch, const std::string& file, const platform::FindEntry& info) {
-  if (info.attributes & attr::Directory) return 0;
-  const std::int32_t length = asResultLength(info.size);
+void Shredder::shredInto(ShredBatch& batch, platform::Folder& folder, const std::string& name,
+                         const std::string& path, const platform::FindEntry& info) {
   // A link is removed as a link; what it points at is none of this shred's business.
   if (info.attributes & attr::ReparsePoint) {
-    [[maybe_unused]] const platform::Status ignored = files().deleteFile(file);
-    return length;
+    [[maybe_unused]] const platform::Status ignored = folder.deleteFile(name);
+    return;
   }
-  if (isShortcut(file)) {
-    [[maybe_unused]] const platform::Status reset = files().setAttributes(file, attr::Normal);
-    [[maybe_unused]] const platform::Status deleted = files().deleteFile(file);
-    return length;
+  if (isShortcut(path)) {
+    [[maybe_unused]] const platform::Status reset = folder.setAttributes(name, attr::Normal);
+    [[maybe_unused]] const platform::Status deleted = folder.deleteFile(name);
+    return;
   }
   if (info.attributes & (attr::ReadOnly | attr::Hidden | attr::System)) {
-    [[maybe_unused]] const platform::Status reset = files().setAttributes(file, attr::Normal);
+    [[maybe_unused]] const platform::Status reset = folder.setAttributes(name, attr::Normal);
   }
   std::unique_ptr<platform::FileHandle> handle;
-  if (files().open(file, platform::OpenMode::OverwriteExisting, handle) != status::Success) return length;
+  if (folder.openForOverwrite(name, handle) != status::Success) return;
   std::uint64_t size = info.size;
-  if (handle->size(size) != status::Success) return length;
+  if (handle->size(size) != status::Success) return;
   // The head pattern is written in full even over a shorter file, which grows to it.
   const std::uint64_t toWrite = std::max<std::uint64_t>(size, OverwritePattern::kHeadSize);
-  if (!overwrite(*handle, toWrite)) return length;
-  batch.add(file, std::move(handle), toWrite);
-  return length;
+  if (!overwrite(*handle, toWrite)) return;
+  batch.add({&folder, name, path}, std::move(handle), toWrite);
 }
 
 // Writes the pattern over the first length bytes, yielding before each block. False when
@@ -171,100 +179,130 @@ bool Shredder::overwrite(platform::FileHandle& file, std::uint64_t length) {
 
 void Shredder::finish(ShredBatch& batch) {
   if (batch.empty()) return;
-  for (const std::string& path : batch.flushAndClose(files())) deleteShredded(path);
+  for (const ShredBatch::Item& item : batch.flushAndClose(files())) deleteShredded(item);
 }
 
-void Shredder::deleteShredded(const std::string& path) {
-  if (files().deleteFile(path) != status::Success) {
+void Shredder::deleteShredded(const ShredBatch::Item& item) {
+  platform::Folder& folder = *item.folder;
+  if (folder.deleteFile(item.name) != status::Success) {
     // Deletion is forced: a file made read-only meanwhile is made writable again.
-    if (files().setAttributes(path, attr::Normal) != status::Success || files().deleteFile(path) != status::Success) {
+    if (folder.setAttributes(item.name, attr::Normal) != status::Success ||
+        folder.deleteFile(item.name) != status::Success) {
       return;
     }
   }
   try {
-    Logger().AddToLog(logSection(), path);
+    Logger().AddToLog(logSection(), item.path);
   } catch (const EngineError&) {
     // A log file that cannot be written never stops a shred.
   }
-  if (listener_) listener_->ShowLog(lastComponent(path));
+  if (listener_) listener_->ShowLog(lastComponent(item.path));
 }
 
 std::int32_t Shredder::FolderShred(const std::string& fname, bool DeleteContentsOnly, const std::string& File_Extension,
                                    bool SubDirectoriesIncluded, double Max_fsize, double Min_fsize) {
   Operation operation(*this);
   const FileFilter filter(File_Extension, toByte(Min_fsize), toByte(Max_fsize));
-  shredFolder(withoutTrailingSeparators(fname), DeleteContentsOnly, filter, SubDirectoriesIncluded);
+  const std::string folder = withoutTrailingSeparators(fname);
+  if (isDriveRoot(folder)) shredDrive(folder, DeleteContentsOnly, filter, SubDirectoriesIncluded);
+  else shredFolder(folder, DeleteContentsOnly, filter, SubDirectoriesIncluded);
   return 0;
 }
 
-void Shredder::shredFolder(const std::string& folder, bool contentsOnly, const FileFilter& filter, bool subFolders) {
-  if (isDriveRoot(folder)) return;
+// A drive root is emptied and stays; a drive that holds the system, or none of this
+// machine, is left alone.
+void Shredder::shredDrive(const std::string& root, bool contentsOnly, const FileFilter& filter, bool subFolders) {
+  if (driveShredRefusal(platform::current(), root) != DriveRefusal::None) return;
+  std::unique_ptr<platform::Folder> folder;
+  if (files().openFolder(root.substr(0, 2) + "\\", folder) != status::Success) return;
+  shredContents(*folder, contentsOnly, filter, subFolders);
+  if (yieldStopped() || contentsOnly) return;
+  removeContents(*folder);
+}
+
+void Shredder::shredFolder(const std::string& path, bool contentsOnly, const FileFilter& filter, bool subFolders) {
   platform::FindEntry self;
-  if (files().fileInfo(folder, self) != status::Success || !(self.attributes & attr::Directory)) return;
+  if (files().fileInfo(path, self) != status::Success || !(self.attributes & attr::Directory)) return;
   if (self.attributes & attr::ReparsePoint) {
     // A link to a folder is never walked into: the shred would leave its folder.
     if (!yieldStopped() && !contentsOnly) {
-      [[maybe_unused]] const platform::Status ignored = files().removeDirectory(folder);
+      [[maybe_unused]] const platform::Status ignored = files().removeDirectory(path);
     }
     return;
   }
+  std::unique_ptr<platform::Folder> folder;
+  if (files().openFolder(path, folder) != status::Success) return;
+  shredContents(*folder, contentsOnly, filter, subFolders);
+  if (yieldStopped() || contentsOnly) return;
+  removeContents(*folder);
+  [[maybe_unused]] const platform::Status reset = files().setAttributes(path, attr::Normal);
+  [[maybe_unused]] const platform::Status removed = files().removeDirectory(path);
+}
+
+// Sub-folders first, each completely and with its own removal, then the files.
+void Shredder::shredContents(platform::Folder& folder, bool contentsOnly, const FileFilter& filter, bool subFolders) {
   std::vector<platform::FindEntry> entries;
-  if (files().find(folder + "\\*", entries) != status::Success) entries.clear();
+  if (folder.list(entries) != status::Success) entries.clear();
   if (subFolders) {
     const FileFilter byNameOnly = filter.withoutSizeWindow();
     for (const platform::FindEntry& entry : entries) {
-      if (!(entry.attributes & attr::Directory) || isDotEntry(entry.name)) continue;
+      if (!(entry.attributes & attr::Directory)) continue;
       if (yieldStopped()) return;
-      shredFolder(folder + "\\" + entry.name, contentsOnly, byNameOnly, true);
+      shredSubFolder(folder, entry, contentsOnly, byNameOnly);
     }
   }
   shredFiles(folder, entries, filter);
-  if (yieldStopped()) return;
-  if (!contentsOnly) removeTree(folder);
 }
 
-void Shredder::shredFiles(const std::string& folder, const std::vector<platform::FindEntry>& entries,
+void Shredder::shredSubFolder(platform::Folder& parent, const platform::FindEntry& entry, bool contentsOnly,
+                              const FileFilter& filter) {
+  std::unique_ptr<platform::Folder> folder;
+  // A link, listed as one or swapped in since the listing, is never opened: it is unlinked.
+  if ((entry.attributes & attr::ReparsePoint) || parent.openFolder(entry.name, folder) != status::Success) {
+    if (!yieldStopped() && !contentsOnly) {
+      [[maybe_unused]] const platform::Status ignored = parent.removeDirectory(entry.name);
+    }
+    return;
+  }
+  shredContents(*folder, contentsOnly, filter, true);
+  if (yieldStopped() || contentsOnly) return;
+  removeContents(*folder);
+  [[maybe_unused]] const platform::Status reset = parent.setAttributes(entry.name, attr::Normal);
+  [[maybe_unused]] const platform::Status removed = parent.removeDirectory(entry.name);
+}
+
+void Shredder::shredFiles(platform::Folder& folder, const std::vector<platform::FindEntry>& entries,
                           const FileFilter& filter) {
   ShredBatch batch;
   for (const platform::FindEntry& entry : entries) {
     if ((entry.attributes & attr::Directory) || !filter.selects(entry.name, entry.size)) continue;
-    shredInto(batch, folder + "\\" + entry.name, entry);
+    shredInto(batch, folder, entry.name, platform::childPath(folder.path(), entry.name), entry);
     if (batch.full()) finish(batch);
   }
   finish(batch);
 }
 
-// Removes a folder with what is left in it, unshredded, as deleting a folder without
-// force does: read-only files stay, and so does the folder that holds them. Links are
-// removed as links.
-void Shredder::removeTree(const std::string& folder) {
-  // Looked at again right before: a folder swapped for a link since the listing is only
-  // unlinked, never emptied.
-  platform::FindEntry self;
-  if (files().fileInfo(folder, self) != status::Success) return;
-  if (self.attributes & attr::ReparsePoint) {
-    [[maybe_unused]] const platform::Status ignored = files().removeDirectory(folder);
-    return;
-  }
+// Empties a folder of what is left in it, unshredded, as deleting a folder without force
+// does: read-only files stay, and so does the folder that holds them. Links are removed
+// as links; a folder swapped for a link since the listing is only unlinked, never emptied.
+void Shredder::removeContents(platform::Folder& folder) {
   std::vector<platform::FindEntry> entries;
-  if (files().find(folder + "\\*", entries) == status::Success) {
-    for (const platform::FindEntry& entry : entries) {
-      if (isDotEntry(entry.name)) continue;
-      const std::string path = folder + "\\" + entry.name;
-      const bool isFolder = entry.attributes & attr::Directory;
-      platform::Status ignored = status::Success;
-      if (entry.attributes & attr::ReparsePoint) {
-        ignored = isFolder ? files().removeDirectory(path) : files().deleteFile(path);
-      } else if (isFolder) {
-        removeTree(path);
-      } else {
-        ignored = files().deleteFile(path);
-      }
-      (void)ignored;
+  if (folder.list(entries) != status::Success) return;
+  for (const platform::FindEntry& entry : entries) {
+    const bool isFolder = entry.attributes & attr::Directory;
+    platform::Status ignored = status::Success;
+    std::unique_ptr<platform::Folder> sub;
+    if (!isFolder) {
+      ignored = folder.deleteFile(entry.name);
+    } else if ((entry.attributes & attr::ReparsePoint) || folder.openFolder(entry.name, sub) != status::Success) {
+      ignored = folder.removeDirectory(entry.name);
+    } else {
+      removeContents(*sub);
+      ignored = folder.setAttributes(entry.name, attr::Normal);
+      ignored = folder.removeDirectory(entry.name);
     }
+    (void)ignored;
   }
-  [[maybe_unused]] const platform::Status reset = files().setAttributes(folder, attr::Normal);
-  [[maybe_unused]] const platform::Status removed = files().removeDirectory(folder);
 }
 
 Variant Shredder::ShredFreeSpace(const std::string& drive) {

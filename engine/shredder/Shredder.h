@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "engine/api/Shredder.h"
+#include "engine/shredder/ShredBatch.h"
 #include "platform/Files.h"
+#include "platform/Folder.h"
 
 namespace pgv::engine {
 
 class OverwritePattern;
-class ShredBatch;
 class FileFilter;
 
 class Shredder : public pgv::Shredder {
@@ -46,16 +47,21 @@ class Shredder : public pgv::Shredder {
   class Operation;
 
   bool yieldStopped();
-  // Overwrites one file and adds it to batch, or removes a shortcut or link at once.
-  // The result is FileShred's.
-  std::int32_t shredInto(ShredBatch& batch, const std::string& file, const platform::FindEntry& info);
+  // Overwrites the file name of folder (path is its full path) and adds it to batch, or
+  // removes a shortcut or link at once.
+  void shredInto(ShredBatch& batch, platform::Folder& folder, const std::string& name, const std::string& path,
+                 const platform::FindEntry& info);
   bool overwrite(platform::FileHandle& file, std::uint64_t length);
   // Flushes the batch, then deletes, logs and reports each of its files.
   void finish(ShredBatch& batch);
-  void deleteShredded(const std::string& path);
-  void shredFolder(const std::string& folder, bool contentsOnly, const FileFilter& filter, bool subFolders);
-  void shredFiles(const std::string& folder, const std::vector<platform::FindEntry>& entries, const FileFilter& filter);
-  void removeTree(const std::string& folder);
+  void deleteShredded(const ShredBatch::Item& item);
+  void shredDrive(const std::string& root, bool contentsOnly, const FileFilter& filter, bool subFolders);
+  void shredFolder(const std::string& path, bool contentsOnly, const FileFilter& filter, bool subFolders);
+  void shredContents(platform::Folder& folder, bool contentsOnly, const FileFilter& filter, bool subFolders);
+  void shredSubFolder(platform::Folder& parent, const platform::FindEntry& entry, bool contentsOnly,
+                      const FileFilter& filter);
+  void shredFiles(platform::Folder& folder, const std::vector<platform::FindEntry>& entries, const FileFilter& filter);
+  void removeContents(platform::Folder& folder);
   const std::string& logSection();
 
   platform::Files& files();

@@ -21,28 +21,11 @@
 #include <cstring>
 
 #include "platform/Codepage.h"
+#include "platform/portable/PortableFolder.h"
+#include "platform/portable/PosixFileSupport.h"
 
 namespace pgv::platform::portable {
 namespace {
-
-Status fromErrno(int error) {
-  switch (error) {
-    case ENOENT: return status::FileNotFound;
-    case ENOTDIR: return status::PathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR: return status::AccessDenied;
-    case EEXIST: return status::AlreadyExists;
-    case ENOTEMPTY: return status::DirNotEmpty;
-    case ENOSPC:
-    case EDQUOT: return status::DiskFull;
-    case ENAMETOOLONG: return status::InvalidName;
-    case EBUSY: return status::SharingViolation;
-    case ENOMEM: return status::NotEnoughMemory;
-    default: return status::WriteFault;
-  }
-}
 
 // A missing file in an existing folder is FileNotFound; a missing folder PathNotFound.
 Status missingStatus(const std::string& hostPath) {
@@ -54,55 +37,6 @@ Status missingStatus(const std::string& hostPath) {
   return status::FileNotFound;
 }
 
-bool isReadOnlyMode(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
-
-std::uint32_t attributesOf(const std::string& name, const struct stat& linkStat, const struct stat* target) {
-  std::uint32_t a = 0;
-  if (S_ISLNK(linkStat.st_mode)) {
-    a |= attr::ReparsePoint;
-    if (target && S_ISDIR(target->st_mode)) a |= attr::Directory;
-  } else if (S_ISDIR(linkStat.st_mode)) {
-    a |= attr::Directory;
-  }
-  if (!(a & attr::Directory)) a |= attr::Archive;
-  const struct stat& mode = target ? *target : linkStat;
-  if (!S_ISDIR(mode.st_mode) && isReadOnlyMode(mode.st_mode)) a |= attr::ReadOnly;
-  if (name.size() > 1 && name[0] == '.' && name != "..") a |= attr::Hidden;
-  return a;
-}
-
-// The hidden and system attributes live where Wine keeps them: in the extended attribute
-// "user.DOSATTRIB" of the file, as Samba's ASCII form "0x<hex>". Links carry none.
-constexpr const char* kDosAttributeName = "user.DOSATTRIB";
-constexpr std::uint32_t kStoredAttributes = attr::Hidden | attr::System;
-
-std::uint32_t storedDosAttributes(const std::string& hostPath, const struct stat& linkStat) {
-  if (S_ISLNK(linkStat.st_mode)) return 0;
-  char data[32] = {};
-  const ssize_t length = ::lgetxattr(hostPath.c_str(), kDosAttributeName, data, sizeof data - 1);
-  if (length < 3 || data[0] != '0' || (data[1] != 'x' && data[1] != 'X')) return 0;
-  char* end = nullptr;
-  const unsigned long value = std::strtoul(data + 2, &end, 16);
-  if (end != data + length) return 0;
-  return static_cast<std::uint32_t>(value) & kStoredAttributes;
-}
-
-Status storeDosAttributes(const std::string& hostPath, std::uint32_t attributes) {
-  attributes &= kStoredAttributes;
-  if (attributes == 0) {
-    if (::lremovexattr(hostPath.c_str(), kDosAttributeName) == 0 || errno == ENODATA || errno == ENOTSUP) {
-      return status::Success;
-    }
-    return fromErrno(errno);
-  }
-  char data[16];
-  const int length = std::snprintf(data, sizeof data, "0x%x", static_cast<unsigned>(attributes));
-  if (::lsetxattr(hostPath.c_str(), kDosAttributeName, data, static_cast<std::size_t>(length), 0) == 0) {
-    return status::Success;
-  }
-  // A file system without extended attributes keeps the attributes it can (read-only).
-  return errno == ENOTSUP ? status::Success : fromErrno(errno);
-}
 
 bool isInvalidDosChar(char16_t c) {
   if (c > 0x7f) return true;
@@ -137,84 +71,10 @@ bool splitPattern(std::string_view pattern, std::string& folder, std::string& ma
   return true;
 }
 
-// Opens a regular file for overwriting in place: a link is never followed (O_NOFOLLOW) and
-// a FIFO or a device never opened for good (O_NONBLOCK keeps a FIFO from blocking the open).
-Status openForOverwrite(const std::string& host, int& fd) {
-  fd = ::open(host.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno == ENOENT) return missingStatus(host);
-    // ELOOP: a link; ENXIO: a FIFO without a reader or a device that is not there.
-    return errno == ELOOP || errno == ENXIO ? status::AccessDenied : fromErrno(errno);
-  }
-  struct stat st{};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
-    ::close(fd);
-    fd = -1;
-    return status::AccessDenied;
-  }
-  return status::Success;
-}
 
 bool isDriveRoot(std::string_view folderPart) {
   return folderPart.size() == 3 && folderPart[1] == ':';
 }
-
-class PosixFile : public FileHandle {
- public:
-  explicit PosixFile(int fd) : fd_(fd) {}
-  ~PosixFile() override { ::close(fd_); }
-  PosixFile(const PosixFile&) = delete;
-  PosixFile& operator=(const PosixFile&) = delete;
-
-  Status write(const void* data, std::uint32_t size, std::uint32_t& written) override {
-    written = 0;
-    const auto* bytes = static_cast<const char*>(data);
-    while (written < size) {
-      const ssize_t n = ::write(fd_, bytes + written, size - written);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return fromErrno(errno);
-      }
-      if (n == 0) return status::DiskFull;
-      written += static_cast<std::uint32_t>(n);
-    }
-    return status::Success;
-  }
-  Status read(void* data, std::uint32_t size, std::uint32_t& count) override {
-    ssize_t n;
-    do { n = ::read(fd_, data, size); } while (n < 0 && errno == EINTR);
-    if (n < 0) {
-      count = 0;
-      return fromErrno(errno);
-    }
-    count = static_cast<std::uint32_t>(n);
-    return status::Success;
-  }
-  Status seek(std::uint64_t offset) override {
-    return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0 ? fromErrno(errno) : status::Success;
-  }
-  Status size(std::uint64_t& result) override {
-    struct stat st{};
-    if (::fstat(fd_, &st) != 0) return fromErrno(errno);
-    result = static_cast<std::uint64_t>(st.st_size);
-    return status::Success;
-  }
-  Status flush() override { return ::fdatasync(fd_) == 0 ? status::Success : fromErrno(errno); }
-  // Starts write-back of what was written since the last call only, so that a long run
-  // of writes hands each range to the disk once.
-  void startFlush() override {
-    const off_t end = ::lseek(fd_, 0, SEEK_CUR);
-    if (end <= flushedUpTo_) return;
-    ::sync_file_range(fd_, flushedUpTo_, end - flushedUpTo_, SYNC_FILE_RANGE_WRITE);
-    flushedUpTo_ = end;
-  }
-
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-  off_t flushedUpTo_ = 0;
-};
 
 }  // namespace
 
@@ -334,29 +194,7 @@ Status PortableFiles::list(std::string_view pattern, std::vector<FindEntry>& ent
     entries.push_back(std::move(entry));
   }
   ::closedir(dir);
-  // Windows order: "." and ".." first, then by upper-cased UTF-16 code units. The keys
-  // are made once per entry, not once per comparison.
-  struct Key {
-    int rank;
-    std::u16string upper;
-    std::size_t index;
-  };
-  std::vector<Key> keys;
-  keys.reserve(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::string& n = entries[i].name;
-    std::u16string upper = utf8ToUtf16(n);
-    for (char16_t& c : upper) c = upperCase(c);
-    keys.push_back({n == "." ? 0 : n == ".." ? 1 : 2, std::move(upper), i});
-  }
-  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-    if (a.rank != b.rank) return a.rank < b.rank;
-    return a.upper < b.upper;
-  });
-  std::vector<FindEntry> sorted;
-  sorted.reserve(entries.size());
-  for (const Key& key : keys) sorted.push_back(std::move(entries[key.index]));
-  entries = std::move(sorted);
+  sortInFindOrder(entries);
   return entries.empty() ? status::FileNotFound : status::Success;
 }
 
@@ -470,7 +308,9 @@ Status PortableFiles::open(std::string_view path, OpenMode mode, std::unique_ptr
   if (Status s = machine_.resolve(path, host); s != status::Success) return s;
   if (mode == OpenMode::OverwriteExisting) {
     int fd = -1;
-    if (Status s = openForOverwrite(host, fd); s != status::Success) return s;
+    if (Status s = openForOverwriteAt(AT_FDCWD, host.c_str(), fd); s != status::Success) {
+      return s == status::FileNotFound ? missingStatus(host) : s;
+    }
     file = std::make_unique<PosixFile>(fd);
     return status::Success;
   }
@@ -578,6 +418,14 @@ Status PortableFiles::flushVolume(std::string_view root) {
   const Status result = ::syncfs(fd) == 0 ? status::Success : fromErrno(errno);
   ::close(fd);
   return result;
+}
+
+// The folder is found once by its path; from then on its entries are reached from the
+// open folder by name.
+Status PortableFiles::openFolder(std::string_view path, std::unique_ptr<Folder>& folder) {
+  std::string host;
+  if (Status s = machine_.resolve(path, host); s != status::Success) return s;
+  return openHostFolder(host, std::string(path), folder);
 }
 
 std::vector<std::string> PortableFiles::logicalDrives() {

@@ -25,6 +25,7 @@ class PortableFiles : public Files {
   Status copyFile(std::string_view from, std::string_view to, bool failIfExists) override;
   Status open(std::string_view path, OpenMode mode, std::unique_ptr<FileHandle>& file) override;
   Status fileInfo(std::string_view path, FindEntry& info) override;
+  Status openFolder(std::string_view path, std::unique_ptr<Folder>& folder) override;
   Status flushFiles(std::span<FileHandle* const> files) override;
   Status flushVolume(std::string_view root) override;
   std::vector<std::string> logicalDrives() override;

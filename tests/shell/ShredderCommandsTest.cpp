@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/shell/ShellFixture.h"
@@ -329,13 +330,87 @@ TEST_F(DriveShredTest, AStoppedWipeLeavesALogLineAndAStoppedStateUntilTheNextShr
   EXPECT_EQ(lastSet(again, "LogForm", "_root.LogFile"), std::nullopt);
 }
 
-TEST_F(DriveShredTest, WithoutTheFlagTheDriveRootIsNeverShredded) {
-  auto session = startAndWait();
-  const Events events = shredDrive(*session, {"TRUE"});  // not "true": the flag stays false
+// D: is a folder of the machine (dosdevices/d: -> ../drive_d), E: a second name of C:.
+class WholeDriveShredTest : public ShredderCommandsTest {
+ protected:
+  WholeDriveShredTest() {
+    ::mkdir(hostD("").c_str(), 0755);
+    link("d:", "../drive_d");
+    link("e:", "../drive_c");
+  }
+  std::string hostD(const std::string& relative) const { return machine() + "/drive_d/" + relative; }
+  void link(const std::string& drive, const std::string& target) {
+    if (::symlink(target.c_str(), (machine() + "/dosdevices/" + drive).c_str()) != 0) ADD_FAILURE() << drive;
+  }
+  static std::vector<std::string> names(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) found.push_back(entry.path().filename());
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+  Events chooseDrive(SkinSession& session, const std::string& drive) {
+    session.command("mainfrm", "IDC_FS_HD_SHRED", drive);
+    return session.untilIdle();
+  }
+};
 
-  EXPECT_TRUE(onDrive("keep.txt"));
-  EXPECT_TRUE(onDrive("TmpShred.7"));
-  EXPECT_EQ(lastSet(events, "mainfrm", "_root.ProgressBarState"), "0");
+TEST_F(WholeDriveShredTest, YesEmptiesTheDriveAndKeepsItsRootAndWhatItsLinksPointAt) {
+  TempDir outside;
+  writeHostFile(outside / "folder/precious.txt", "outside data");
+  writeHostFile(outside / "single.txt", "single");
+  writeHostFile(hostD("top.txt"), "secret");
+  writeHostFile(hostD("sub/deeper/deep.txt"), "secret");
+  ASSERT_EQ(::symlink((outside / "folder").c_str(), hostD("sub/dirlink").c_str()), 0);
+  ASSERT_EQ(::symlink((outside / "single.txt").c_str(), hostD("filelink.txt").c_str()), 0);
+  auto session = startAndWait();
+  chooseDrive(*session, "D:\\");
+
+  confirmed(*session, "IDC_FS_SHREDDRIVE", "", shred::kDriveTitle, en::kNo);
+  EXPECT_EQ(names(hostD("")), (std::vector<std::string>{"filelink.txt", "sub", "top.txt"}));
+
+  const Events yes = confirmed(*session, "IDC_FS_SHREDDRIVE", "", shred::kDriveTitle, en::kYes);
+  EXPECT_TRUE(names(hostD("")).empty());
+  EXPECT_TRUE(std::filesystem::is_directory(hostD("")));
+  EXPECT_EQ(readHostFile(outside / "folder/precious.txt"), "outside data");
+  EXPECT_EQ(readHostFile(outside / "single.txt"), "single");
+  EXPECT_GE(indexOf(yes, {{"ev", "set"}, {"win", "LogForm"}, {"name", "_root.LogFile"}, {"value", "deep.txt"}}), 0);
+  const int on = indexOf(yes, {{"ev", "set"}, {"name", "_root.ProgressBarState"}, {"value", "1"}});
+  EXPECT_GE(on, 0);
+  EXPECT_GT(indexOf(yes, {{"ev", "set"}, {"name", "_root.ProgressBarState"}, {"value", "0"}}, on), on);
+  EXPECT_EQ(lastEvent(yes), Json({{"ev", "idle"}}));
+}
+
+TEST_F(WholeDriveShredTest, TheSystemDriveAndDrivesOfNoUseAreRefusedWithTheReason) {
+  const std::string holdsSystem =
+      "This drive cannot be shredded: it holds Windows or Purgavia. Shredding it would destroy the running system "
+      "and the program with its logs and backups.";
+  const std::string notADrive =
+      "This drive cannot be shredded: it is not a hard disk or removable drive of this computer.";
+  const struct {
+    const char* drive;
+    const std::string& message;
+  } cases[] = {
+      {"C:\\", holdsSystem},  // the Windows drive
+      {"e:\\", holdsSystem},  // C:'s folder under a second letter
+      {"Z:\\", notADrive},    // the host's root
+      {"Q:\\", notADrive},    // no drive at all
+  };
+  put("keep.txt");
+  auto session = startAndWait();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.drive);
+    chooseDrive(*session, c.drive);
+    session->command("mainfrm", "IDC_FS_SHREDDRIVE");
+    const Events box = session->untilIdle();
+    EXPECT_EQ(lastSet(box, "msgboxWindow", "_root.message"), c.message);
+    EXPECT_EQ(lastSet(box, "msgboxWindow", "_root.Middle"), en::kOk);
+    session->command("msgboxWindow", shred::kDriveTitle, en::kOk);
+    const Events after = session->untilIdle();
+    EXPECT_EQ(lastSet(after, "mainfrm", "_root.ProgressBarState"), std::nullopt) << "no shred started";
+    EXPECT_EQ(lastEvent(after), Json({{"ev", "idle"}}));
+  }
+  EXPECT_TRUE(existsC("keep.txt"));
+  EXPECT_TRUE(existsC("Program Files/Purgavia/skin/msgs.ini"));
 }
 
 TEST_F(ShredderCommandsTest, DeleteByTypeShredsOneTypeInOneFolderWithinTheSizeWindow) {
