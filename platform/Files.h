@@ -96,6 +96,10 @@ class FileHandle {
   // later flush finds little left to do. Only a hint: backends without such a call do
   // nothing, and flush() is still what puts the data on the disk.
   virtual void startFlush() {}
+  // Waits until what startFlush handed to the disk is written there, without the cache
+  // flush of flush(). Also only a hint: it keeps a long run of writes from piling up
+  // unwritten data in memory, which makes the system throttle the writer unevenly.
+  virtual void awaitWriteBack() {}
 };
 
 class Files {

@@ -16,6 +16,16 @@ constexpr std::string_view kFillerPrefix = "TmpShred.";
 // Fillers written but not yet flushed are kept open, up to this many, and then put on the
 // disk together.
 constexpr std::size_t kMaxUnflushed = 64;
+// Fillers whose write-back may still be under way while the next is written. More
+// unwritten data does not make the disk faster; it only lets the system throttle the
+// writer at times of its own choosing, and a file system close to full gets slow when
+// much of what fills it is not yet placed (ext4 then allocates block by block).
+constexpr std::size_t kWriteBackWindow = 2;
+// The last stretch of the free space is written in pieces of a quarter of what is left
+// (at least kSmallestPiece), each on the disk before the next: the unwritten data stays
+// far below the space left, so the file system never falls back to its slow way.
+constexpr std::uint64_t kLastStretch = 4 * FreeSpaceWipe::kChunkSize;
+constexpr std::uint64_t kSmallestPiece = 1 << 20;
 
 bool isDiskFull(platform::Status status) {
   return status == platform::status::DiskFull || status == platform::status::HandleDiskFull;
@@ -117,9 +127,10 @@ FreeSpaceWipe::Outcome FreeSpaceWipe::writeFiller(const std::string& name, std::
 
   Outcome outcome = Outcome::Written;
   for (std::uint64_t left = size; left > 0;) {
-    const auto piece = static_cast<std::uint32_t>(std::min<std::uint64_t>(left, kChunkSize));
+    const std::uint64_t piece = nextPiece(*file, left);
     std::uint32_t written = 0;
-    const platform::Status status = file->write(chunk_.data(), piece, written);
+    const platform::Status status = file->write(chunk_.data(), static_cast<std::uint32_t>(piece), written);
+    written_ += written;
     if (isDiskFull(status)) {
       outcome = Outcome::DriveFull;
       break;
@@ -129,8 +140,20 @@ FreeSpaceWipe::Outcome FreeSpaceWipe::writeFiller(const std::string& name, std::
   }
   file->startFlush();
   unflushed_.push_back(std::move(file));
+  if (unflushed_.size() > kWriteBackWindow) unflushed_[unflushed_.size() - 1 - kWriteBackWindow]->awaitWriteBack();
   if (unflushed_.size() >= kMaxUnflushed) flushPending();
   return outcome;
+}
+
+// The size of the next write of a filler with left bytes to go. In the last stretch of
+// the free space, what was written before is first put on the disk.
+std::uint64_t FreeSpaceWipe::nextPiece(platform::FileHandle& file, std::uint64_t left) {
+  const std::uint64_t spaceLeft = measuredFree_ > written_ ? measuredFree_ - written_ : 0;
+  if (spaceLeft > kLastStretch) return std::min(left, kChunkSize);
+  for (const auto& earlier : unflushed_) earlier->awaitWriteBack();
+  file.startFlush();
+  file.awaitWriteBack();
+  return std::min(left, std::max(spaceLeft / 4, kSmallestPiece));
 }
 
 // The whole drive is flushed at once where the platform can: that also writes what the

@@ -54,6 +54,7 @@ class FreeSpaceWipe {
   std::uint64_t measureFreeSpace();
   bool fillChunks(std::uint64_t chunkCount, double chunkFraction);
   Outcome writeFiller(const std::string& name, std::uint64_t size);
+  std::uint64_t nextPiece(platform::FileHandle& file, std::uint64_t left);
   // Puts the unflushed fillers on the disk and closes them.
   void flushPending();
   void deleteFillers();
@@ -63,6 +64,7 @@ class FreeSpaceWipe {
   std::string root_;
   Hooks hooks_;
   std::uint64_t measuredFree_ = 0;
+  std::uint64_t written_ = 0;  // bytes of all fillers so far
   std::string chunk_;                 // kChunkSize fill characters, made for the first filler
   std::vector<std::string> fillers_;  // every filler created, in order
   std::vector<std::unique_ptr<platform::FileHandle>> unflushed_;  // fillers whose flush is still to come

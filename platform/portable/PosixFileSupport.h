@@ -80,6 +80,10 @@ class PosixFile : public FileHandle {
     flushedUpTo_ = end;
   }
 
+  void awaitWriteBack() override {
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+  }
+
   int fd() const { return fd_; }
 
  private:
