@@ -62,6 +62,16 @@ Variant Logger::AddToLog(const std::string& Section, const std::string& Txt) {
   return {};
 }
 
+Variant Logger::AddLinesToLog(const std::string& Section, const std::vector<std::string>& Txts) {
+  if (Txts.empty()) return {};
+  platform::Platform& machine = platform::current();
+  const platform::LocalTime now = machine.clock().now();
+  std::string lines;
+  for (const std::string& Txt : Txts) lines += logLine(machine.clock(), now, Section, Txt);
+  appendToFile(machine.files(), logFileIn(machine.system().programFolder(), now), platform::utf8ToAnsi(lines));
+  return {};
+}
+
 std::string Logger::getLogPath() { return platform::current().system().programFolder(); }
 
 std::string Logger::dayLogFileName(const platform::LocalTime& day) {

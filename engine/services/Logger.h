@@ -5,6 +5,7 @@
 // The file is opened and closed for every line. The Logs folder is not created here.
 
 #include <string>
+#include <vector>
 
 #include "engine/api/Variant.h"
 #include "platform/Clock.h"
@@ -15,6 +16,9 @@ class Logger {
  public:
   // Appends the line. Raises EngineError when the file cannot be opened or written.
   Variant AddToLog(const std::string& Section, const std::string& Txt);
+  // Appends one line per text, all with one reading of the clock and one opening of the
+  // file: for callers that remove many items in one go. Nothing for no texts.
+  Variant AddLinesToLog(const std::string& Section, const std::vector<std::string>& Txts);
   // The program folder (not the file).
   std::string getLogPath();
 

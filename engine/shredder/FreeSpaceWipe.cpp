@@ -21,11 +21,10 @@ constexpr std::size_t kMaxUnflushed = 64;
 // writer at times of its own choosing, and a file system close to full gets slow when
 // much of what fills it is not yet placed (ext4 then allocates block by block).
 constexpr std::size_t kWriteBackWindow = 2;
-// The last stretch of the free space is written in pieces of a quarter of what is left
-// (at least kSmallestPiece), each on the disk before the next: the unwritten data stays
-// far below the space left, so the file system never falls back to its slow way.
+// In the last stretch of the free space every filler starts once all before it are on
+// the disk: unwritten data close to the space left makes a file system fall back to a
+// slow way of allocating (ext4 does below one and a half times of it).
 constexpr std::uint64_t kLastStretch = 4 * FreeSpaceWipe::kChunkSize;
-constexpr std::uint64_t kSmallestPiece = 1 << 20;
 
 bool isDiskFull(platform::Status status) {
   return status == platform::status::DiskFull || status == platform::status::HandleDiskFull;
@@ -118,6 +117,7 @@ std::uint64_t FreeSpaceWipe::measureFreeSpace() {
 
 FreeSpaceWipe::Outcome FreeSpaceWipe::writeFiller(const std::string& name, std::uint64_t size) {
   const std::string path = root_ + name;
+  awaitWriteBackNearTheEnd();
   std::unique_ptr<platform::FileHandle> file;
   const platform::Status opened = files_.open(path, platform::OpenMode::CreateNew, file);
   if (isDiskFull(opened)) return Outcome::DriveFull;
@@ -127,9 +127,9 @@ FreeSpaceWipe::Outcome FreeSpaceWipe::writeFiller(const std::string& name, std::
 
   Outcome outcome = Outcome::Written;
   for (std::uint64_t left = size; left > 0;) {
-    const std::uint64_t piece = nextPiece(*file, left);
+    const auto piece = static_cast<std::uint32_t>(std::min<std::uint64_t>(left, kChunkSize));
     std::uint32_t written = 0;
-    const platform::Status status = file->write(chunk_.data(), static_cast<std::uint32_t>(piece), written);
+    const platform::Status status = file->write(chunk_.data(), piece, written);
     written_ += written;
     if (isDiskFull(status)) {
       outcome = Outcome::DriveFull;
@@ -145,15 +145,10 @@ FreeSpaceWipe::Outcome FreeSpaceWipe::writeFiller(const std::string& name, std::
   return outcome;
 }
 
-// The size of the next write of a filler with left bytes to go. In the last stretch of
-// the free space, what was written before is first put on the disk.
-std::uint64_t FreeSpaceWipe::nextPiece(platform::FileHandle& file, std::uint64_t left) {
+void FreeSpaceWipe::awaitWriteBackNearTheEnd() {
   const std::uint64_t spaceLeft = measuredFree_ > written_ ? measuredFree_ - written_ : 0;
-  if (spaceLeft > kLastStretch) return std::min(left, kChunkSize);
+  if (spaceLeft > kLastStretch) return;
   for (const auto& earlier : unflushed_) earlier->awaitWriteBack();
-  file.startFlush();
-  file.awaitWriteBack();
-  return std::min(left, std::max(spaceLeft / 4, kSmallestPiece));
 }
 
 // The whole drive is flushed at once where the platform can: that also writes what the

@@ -54,7 +54,7 @@ class FreeSpaceWipe {
   std::uint64_t measureFreeSpace();
   bool fillChunks(std::uint64_t chunkCount, double chunkFraction);
   Outcome writeFiller(const std::string& name, std::uint64_t size);
-  std::uint64_t nextPiece(platform::FileHandle& file, std::uint64_t left);
+  void awaitWriteBackNearTheEnd();
   // Puts the unflushed fillers on the disk and closes them.
   void flushPending();
   void deleteFillers();

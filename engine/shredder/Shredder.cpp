@@ -177,26 +177,32 @@ bool Shredder::overwrite(platform::FileHandle& file, std::uint64_t length) {
   return true;
 }
 
+// The log lines of a batch are written together: one opening of the log file per batch
+// rather than per file.
 void Shredder::finish(ShredBatch& batch) {
   if (batch.empty()) return;
-  for (const ShredBatch::Item& item : batch.flushAndClose(files())) deleteShredded(item);
+  std::vector<std::string> deleted;
+  for (const ShredBatch::Item& item : batch.flushAndClose(files())) {
+    if (deleteShredded(item)) deleted.push_back(item.path);
+  }
+  try {
+    Logger().AddLinesToLog(logSection(), deleted);
+  } catch (const EngineError&) {
+    // A log file that cannot be written never stops a shred.
+  }
 }
 
-void Shredder::deleteShredded(const ShredBatch::Item& item) {
+bool Shredder::deleteShredded(const ShredBatch::Item& item) {
   platform::Folder& folder = *item.folder;
   if (folder.deleteFile(item.name) != status::Success) {
     // Deletion is forced: a file made read-only meanwhile is made writable again.
     if (folder.setAttributes(item.name, attr::Normal) != status::Success ||
         folder.deleteFile(item.name) != status::Success) {
-      return;
+      return false;
     }
   }
-  try {
-    Logger().AddToLog(logSection(), item.path);
-  } catch (const EngineError&) {
-    // A log file that cannot be written never stops a shred.
-  }
   if (listener_) listener_->ShowLog(lastComponent(item.path));
+  return true;
 }
 
 std::int32_t Shredder::FolderShred(const std::string& fname, bool DeleteContentsOnly, const std::string& File_Extension,

@@ -52,9 +52,10 @@ class Shredder : public pgv::Shredder {
   void shredInto(ShredBatch& batch, platform::Folder& folder, const std::string& name, const std::string& path,
                  const platform::FindEntry& info);
   bool overwrite(platform::FileHandle& file, std::uint64_t length);
-  // Flushes the batch, then deletes, logs and reports each of its files.
+  // Flushes the batch, then deletes and reports each of its files, and logs them.
   void finish(ShredBatch& batch);
-  void deleteShredded(const ShredBatch::Item& item);
+  // Deletes one overwritten file and reports it; false when it could not be deleted.
+  bool deleteShredded(const ShredBatch::Item& item);
   void shredDrive(const std::string& root, bool contentsOnly, const FileFilter& filter, bool subFolders);
   void shredFolder(const std::string& path, bool contentsOnly, const FileFilter& filter, bool subFolders);
   void shredContents(platform::Folder& folder, bool contentsOnly, const FileFilter& filter, bool subFolders);
