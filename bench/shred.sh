@@ -14,9 +14,10 @@
 #   bench/shred.sh [BUILD_DIR]          RUNS=3 TREE_RUNS=1 PGV_BENCH_DIR=<folder on the disk to test>
 #
 # Needs root for the file system of the free-space part and for dropping caches (without
-# it that part is skipped and caches stay warm), and about 2 GiB free. Goals: the file
-# faster than each tool; the tree at least 5x faster than GNU shred and 2.5x faster than
-# BleachBit; the free space at least 0.9x the throughput of dd and faster than BleachBit.
+# it that part is skipped and caches stay warm), and about 2 GiB free. Goals: the file at
+# least 0.9x the speed of dd; the tree at least 10x faster than GNU shred and 5x faster
+# than BleachBit; the free space at least 0.9x the throughput of dd, in its slowest run as
+# well as in its median, and faster than BleachBit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -88,6 +89,7 @@ measure() {
 }
 
 median() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+slowest() { tr ' ' '\n' | sed '/^$/d' | sort -n | tail -1; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 must_be_gone() {
@@ -168,7 +170,7 @@ printf '1 GiB file          FileShred %6s   dd %6s (%sx)   shred -n1 -u %6s (%sx
   "$(m file_ours)" "$(m file_dd)" "$(ratio "$(m file_dd)" "$(m file_ours)")" \
   "$(m file_shred)" "$(ratio "$(m file_shred)" "$(m file_ours)")" \
   "$(m file_bleachbit)" "$(ratio "$(m file_bleachbit)" "$(m file_ours)")"
-printf '20,000 files        FolderShred %6s   find+shred %6s (%sx, goal 5x)   bleachbit %6s (%sx, goal 2.5x)\n' \
+printf '20,000 files        FolderShred %6s   find+shred %6s (%sx, goal 10x)   bleachbit %6s (%sx, goal 5x)\n' \
   "$(m tree_ours)" "$(m tree_shred)" "$(ratio "$(m tree_shred)" "$(m tree_ours)")" \
   "$(m tree_bleachbit)" "$(ratio "$(m tree_bleachbit)" "$(m tree_ours)")"
 if [ $root = yes ]; then
@@ -178,6 +180,19 @@ if [ $root = yes ]; then
     "$(ratio "$(m free_dd)" "$(m free_ours)")" "$(m free_bleachbit)" "$(ratio "$(m free_bleachbit)" "$(m free_ours)")"
 else
   echo "512 MiB free space  skipped: mounting a file system needs root"
+fi
+# The slowest run of each, against the floor's slowest: a goal holds in every run.
+w() { echo "${times[$1]:-}" | slowest; }
+echo
+echo "slowest runs in seconds"
+printf '1 GiB file          FileShred %6s   dd %6s (%sx)   shred -n1 -u %6s   bleachbit %6s\n' \
+  "$(w file_ours)" "$(w file_dd)" "$(ratio "$(w file_dd)" "$(w file_ours)")" "$(w file_shred)" "$(w file_bleachbit)"
+printf '20,000 files        FolderShred %6s   find+shred %6s (%sx)   bleachbit %6s (%sx)\n' \
+  "$(w tree_ours)" "$(w tree_shred)" "$(ratio "$(w tree_shred)" "$(w tree_ours)")" \
+  "$(w tree_bleachbit)" "$(ratio "$(w tree_bleachbit)" "$(w tree_ours)")"
+if [ $root = yes ]; then
+  printf '512 MiB free space  ShredFreeSpace %6s   dd %6s (ours %sx, goal 0.9x)   bleachbit %6s\n' \
+    "$(w free_ours)" "$(w free_dd)" "$(ratio "$(w free_dd)" "$(w free_ours)")" "$(w free_bleachbit)"
 fi
 echo
 echo "ratios: the other tool's time / the shredder's time (above 1: the shredder is faster)"
