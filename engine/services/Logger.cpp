@@ -1,5 +1,5 @@
 // Logger: one line per removed item in the day's log file. The file is opened and
-// closed for every line, so its size on disk is always current for the main program's
+// closed for every call, so its size on disk is always current for the main program's
 // before-and-after comparison.
 
 #include "engine/services/Logger.h"

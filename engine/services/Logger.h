@@ -2,7 +2,8 @@
 // Logger: appends one line per removed item to the day's log file,
 // <program folder>\Logs\<d>-<m>-<yyyy>_Log.txt, in code page 1252 with CR LF:
 //   "<short date>     <time>"<TAB><Section><Txt>
-// The file is opened and closed for every line. The Logs folder is not created here.
+// The file is opened and closed for every call (one line, or the lines of a batch). The
+// Logs folder is not created here.
 
 #include <string>
 #include <vector>
