@@ -680,12 +680,14 @@ test('the system tools: start-up entries, an uninstaller, the connection figures
 
     // The connection type shows its figures and is kept for the next start.
     await goTo(page, 'Connection booster');
-    const figure = (name) => inPage.locator('dl.figures div', { has: page.locator('dt', { hasText: name }) }).locator('dd');
-    assert.equal(await figure('MTU').textContent(), '576');
+    // The figures arrive one variable at a time: wait for each.
+    const figure = (name, value) => page.waitForFunction(([n, expected]) => [...document.querySelectorAll('dl.figures dt')]
+      .some((dt) => dt.textContent === n && dt.nextSibling.textContent === expected), [name, value]);
+    await figure('MTU', '576');
+    await figure('RWIN', '6432');
     await inPage.getByLabel('Cable', { exact: true }).check();
-    await page.waitForFunction(() => [...document.querySelectorAll('dl.figures dt')]
-      .some((dt) => dt.textContent === 'MTU' && dt.nextSibling.textContent === '1500'));
-    assert.equal(await figure('MSS').textContent(), '1460');
+    await figure('MTU', '1500');
+    await figure('MSS', '1460');
 
     // The memory load arrives with the timer; freeing shows the figures before and after.
     await goTo(page, 'Memory');
