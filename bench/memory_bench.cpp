@@ -3,8 +3,8 @@
 //
 //   memory_bench <machine-folder> [readings]
 //
-// Prints the median time per reading of each over several batches, the same for a bare
-// read of /proc/meminfo (the least a reading of the host's figures must do), and the
+// Prints the median time per reading of each over batches taken in turns, the same for bare
+// reads of /proc/meminfo and /proc/self/statm (the least a reading must do), and the
 // number of allocations per reading (operator new is counted in this program).
 
 #include <fcntl.h>
@@ -40,17 +40,17 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kBatches = 15;
 
-// The median over kBatches of the microseconds per call of `reading`, run `count` times a batch.
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Microseconds per call of `reading`, run `count` times.
 template <class Reading>
 double microsecondsPerReading(int count, Reading&& reading) {
-  std::vector<double> batches;
-  for (int b = 0; b < kBatches; ++b) {
-    const auto start = Clock::now();
-    for (int i = 0; i < count; ++i) reading();
-    batches.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count() / count);
-  }
-  std::sort(batches.begin(), batches.end());
-  return batches[batches.size() / 2];
+  const auto start = Clock::now();
+  for (int i = 0; i < count; ++i) reading();
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / count;
 }
 
 template <class Reading>
@@ -60,14 +60,20 @@ double allocationsPerReading(int count, Reading&& reading) {
   return static_cast<double>(g_allocations.load() - before) / count;
 }
 
-// Reads /proc/meminfo into a buffer and nothing else.
-void bareRead() {
+// Reads a file of /proc into a buffer and nothing else.
+void bareRead(const char* path) {
   static char buffer[8192];
-  const int fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) std::abort();
   while (::read(fd, buffer, sizeof buffer) > 0) {
   }
   ::close(fd);
+}
+
+// The least a reading must do: the host's memory figures and the process's address space.
+void bareReads() {
+  bareRead("/proc/meminfo");
+  bareRead("/proc/self/statm");
 }
 
 }  // namespace
@@ -96,9 +102,16 @@ int main(int argc, char** argv) {
   volatile std::int32_t load = 0;
   auto tick = [&] { load = ram.GetMemoryLoad().toLong(); };
 
-  const double floor = microsecondsPerReading(count, bareRead);
-  const double queried = microsecondsPerReading(count, query);
-  const double ticked = microsecondsPerReading(count, tick);
+  // The three take turns batch by batch, so that a busy moment of the machine falls on all.
+  std::vector<double> floors, queries, ticks;
+  for (int b = 0; b < kBatches; ++b) {
+    floors.push_back(microsecondsPerReading(count, bareReads));
+    queries.push_back(microsecondsPerReading(count, query));
+    ticks.push_back(microsecondsPerReading(count, tick));
+  }
+  const double floor = median(floors);
+  const double queried = median(queries);
+  const double ticked = median(ticks);
   std::printf("floor_us=%.2f query_us=%.2f tick_us=%.2f query_allocs=%.3f tick_allocs=%.3f load=%d\n", floor, queried,
               ticked, allocationsPerReading(count, query), allocationsPerReading(count, tick), static_cast<int>(load));
   pgv::platform::setCurrent(nullptr);
