@@ -5,11 +5,14 @@
 // adds its rows here and nothing else: no forwarding functions.
 
 #include "commands/CleaningRuns.h"
+#include "commands/ConnectionBooster.h"
 #include "commands/DllCleaner.h"
 #include "commands/IECommands.h"
+#include "commands/MemoryTools.h"
 #include "commands/PluginCommands.h"
 #include "commands/RegCleanerCommands.h"
 #include "commands/ShredderCommands.h"
+#include "commands/StartupManagers.h"
 #include "shell/CommandHandlers.h"
 #include "shell/Dispatcher.h"
 #include "shell/MainWindow.h"
@@ -87,28 +90,29 @@ constexpr Command kCommands[] = {
     // Scheduler.
     {"IDC_FS_SAVESCHEDULEOPTIONS", nullptr},
     // Start-up and uninstall managers.
-    {"IDC_FS_WHICHITEM", nullptr},
-    {"IDC_FS_UNISTALLPROGRAMS", nullptr},
+    {"IDC_FS_WHICHITEM", removeStartupEntry, Busy},
+    {"IDC_FS_UNISTALLPROGRAMS", startUninstaller, Busy},
     // Connection booster.
-    {"IDC_FS_CONNECTION", nullptr},
-    {"AUTOMATIC-A", nullptr},
-    {"AUTOMATIC-B", nullptr},
-    {"AUTOMATIC-C", nullptr},
-    {"AUTOMATIC-D", nullptr},
-    {"AUTOMATIC-E", nullptr},
-    {"AUTOMATIC-F", nullptr},
-    {"AUTOMATIC-G", nullptr},
-    {"WINDOWS DEFAULT", nullptr},
-    {"IDC_FS_ADVANCEDMODEFINISHED", nullptr},
-    {"IDC_FS_ISB_WIZARDMODE", nullptr},
-    {"IDC_FS_PINGSETTINGS", nullptr},
-    {"ID_FS_MINSTEPPER", nullptr},
-    {"IDC_FS_INTERNET SETTINGS", nullptr},
-    {"IDC_FS_SYSTEM PROPERTIES", nullptr},
-    {"IDC_FS_MODEM SETTINGS", nullptr},
-    {"IDC_FS_NETWORK SETTINGS", nullptr},
+    {"IDC_FS_CONNECTION", chooseConnection},
+    {"AUTOMATIC-A", acceptBoosterMode},
+    {"AUTOMATIC-B", acceptBoosterMode},
+    {"AUTOMATIC-C", acceptBoosterMode},
+    {"AUTOMATIC-D", acceptBoosterMode},
+    {"AUTOMATIC-E", acceptBoosterMode},
+    {"AUTOMATIC-F", acceptBoosterMode},
+    {"AUTOMATIC-G", acceptBoosterMode},
+    {"WINDOWS DEFAULT", acceptBoosterMode},
+    {"IDC_FS_ADVANCEDMODEFINISHED", finishAdvancedMode},
+    // The wizard mode's button shows the completion box and nothing else.
+    {"IDC_FS_ISB_WIZARDMODE", acceptBoosterMode, Completion},
+    {"IDC_FS_PINGSETTINGS", savePingSettings},
+    {"ID_FS_MINSTEPPER", storePingStep},
+    {"IDC_FS_INTERNET SETTINGS", openControlPanel},
+    {"IDC_FS_SYSTEM PROPERTIES", openControlPanel},
+    {"IDC_FS_MODEM SETTINGS", openControlPanel},
+    {"IDC_FS_NETWORK SETTINGS", openControlPanel},
     // Memory tools.
-    {"IDC_FS_SCROLL", nullptr},
+    {"IDC_FS_SCROLL", on<&Program::memory, &MemoryTools::FreeMemory>, Busy},
 };
 
 }  // namespace

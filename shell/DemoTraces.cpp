@@ -29,6 +29,7 @@ void seedSystemTraces(platform::Platform& platform) {
   setDemoString(engine::HKEY_LOCAL_MACHINE, windows + "\\Run", "Updater",
             "\"C:\\Program Files\\Demo Updater\\update.exe\" -background");
   setDemoString(engine::HKEY_LOCAL_MACHINE, windows + "\\RunOnce", "FinishSetup", "C:\\WINDOWS\\setup_done.exe");
+  setDemoString(engine::HKEY_LOCAL_MACHINE, windows + "\\RunServices", "DemoSpooler", "C:\\WINDOWS\\demospool.exe");
 
   // Installed programs with their uninstallers.
   const std::string uninstall = windows + "\\Uninstall";

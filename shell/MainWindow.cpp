@@ -5,10 +5,13 @@
 #include <exception>
 #include <functional>
 
+#include "commands/ConnectionBooster.h"
 #include "commands/DllCleaner.h"
+#include "commands/MemoryTools.h"
 #include "commands/PluginCommands.h"
 #include "commands/RegCleanerCommands.h"
 #include "commands/ShredderCommands.h"
+#include "commands/StartupManagers.h"
 #include "engine/api/Browsers.h"
 #include "engine/api/Messangers.h"
 #include "engine/api/Misc_Functions.h"
@@ -71,6 +74,7 @@ void MainWindow::load() {
   program_.shredder = std::make_unique<ShredderCommands>(program_);
   program_.regCleaner = std::make_unique<RegCleanerCommands>(program_);
   program_.dllCleaner = std::make_unique<DllCleaner>(program_);
+  step([&] { program_.memory = std::make_unique<MemoryTools>(program_); });
   // 5. A second instance never gets here: the program refuses it when it starts.
   // 6. The check-box, button and mode lists are the constant tables of SkinLists.h.
 
@@ -81,7 +85,8 @@ void MainWindow::load() {
     fl1_->Zoom(100);
     fl1_->LoadMovie(0, "\\skin\\PGVX.swf");
   });
-  // 8. Connection values come with their subsystem.
+  // 8. The connection booster's figures of the stored connection type.
+  step([&] { sendConnectionFigures(program_, ""); });
   // 9. The DLL backups.
   step([&] { program_.dllCleaner->SendRestoreList(); });
   // 10. The registry backups.
@@ -91,7 +96,9 @@ void MainWindow::load() {
   step([&] { program_.settings->loadButtonStates(); });
   // 13. The plug-ins whose application is installed.
   step([&] { sendPluginList(program_, true); });
-  // 14. Start-up and uninstall entries come with their subsystems; then the drive lists.
+  // 14. The start-up and uninstall entries, then the drive lists.
+  step([&] { sendStartupList(program_); });
+  step([&] { sendUninstallList(program_); });
   step([&] { program_.shredder->sendDriveList(); });
   // Which pages work in this build: the skin disables the buttons of the others.
   step([&] { fl1_->SetVariable("_root.BuiltCommands", builtCommandNames()); });
@@ -216,7 +223,7 @@ void MainWindow::setBusy(bool busy) {
 }
 
 void MainWindow::Timer1_Timer() {
-  // The memory display comes with the memory tools.
+  if (program_.memory) step([&] { program_.memory->showMemoryLoad(); });
 }
 
 void MainWindow::Timer2_Timer() {

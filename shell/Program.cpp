@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "commands/DllCleaner.h"
+#include "commands/MemoryTools.h"
 #include "commands/RegCleanerCommands.h"
 #include "commands/ShredderCommands.h"
 

@@ -15,6 +15,7 @@ namespace pgv::shell {
 
 class LogView;
 class MainWindow;
+class MemoryTools;
 class MessageBox;
 class ProfileWindow;
 class RegCleanerCommands;
@@ -59,6 +60,8 @@ class Program : public platform::SkinHostListener {
   std::unique_ptr<RegCleanerCommands> regCleaner;
   // The DLL cleaner; created when the main window loads.
   std::unique_ptr<DllCleaner> dllCleaner;
+  // The memory display and the free-memory command; created when the main window loads.
+  std::unique_ptr<MemoryTools> memory;
 
   // platform::SkinHostListener
   void trayRestore() override;

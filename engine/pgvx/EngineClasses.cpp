@@ -10,6 +10,7 @@ void registerEngineClasses(ClassFactory& factory) {
   registerShredderClasses(factory);
   registerPluginsClasses(factory);
   registerRegcleanerClasses(factory);
+  registerToolsClasses(factory);
 }
 
 }  // namespace pgv::engine

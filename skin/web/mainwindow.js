@@ -4,6 +4,7 @@
 import { h, uid, fill } from './dom.js';
 import { t, languageOf } from './texts.js';
 import * as S from './skin.js';
+import { memoryPage } from './memorypage.js';
 
 const W = 'mainfrm';
 const root = (name) => `_root.${name}`;
@@ -215,6 +216,9 @@ function cleanGroup(key, names, command, enabledVar = null, ...extra) {
   }
   return set;
 }
+
+// The building blocks for the pages kept in files of their own (memorypage.js).
+export const ui = { v, setv, cmd, bind, button, group, actions };
 
 // ---- pages --------------------------------------------------------------------------
 
@@ -497,7 +501,9 @@ function schedulerPage() {
 
 function startupPage() {
   const entries = () => {
-    const fields = S.splitList(v('NamesOfItems_SM'));
+    // Split keeping empty fields: an entry may have an empty name or command.
+    const text = v('NamesOfItems_SM');
+    const fields = text === '' ? [] : text.split('|');
     const out = [];
     for (let i = 0; i + 1 < fields.length; i += 2) out.push({ value: fields[i], label: `${fields[i]} — ${fields[i + 1]}` });
     return out;
@@ -574,28 +580,6 @@ function boosterPage() {
       button('systemProperties', () => cmd('IDC_FS_SYSTEM PROPERTIES'), { 'data-command': 'IDC_FS_SYSTEM PROPERTIES' }),
       button('modemSettings', () => cmd('IDC_FS_MODEM SETTINGS'), { 'data-command': 'IDC_FS_MODEM SETTINGS' }),
       button('networkSettings', () => cmd('IDC_FS_NETWORK SETTINGS'), { 'data-command': 'IDC_FS_NETWORK SETTINGS' }))),
-  ];
-}
-
-function memoryPage() {
-  const meter = h('meter', { min: '0', max: '100', low: '60', high: '85', optimum: '20', id: uid('m') });
-  const value = h('span', { class: 'big' });
-  bind(() => {
-    const load = Number(v('RamValue')) || 0;
-    meter.value = load;
-    value.textContent = v('RamValue') ? `${load} %` : '–';
-  });
-  const sliderId = uid('slider');
-  const shown = h('output', { for: sliderId });
-  const slider = h('input', { type: 'range', id: sliderId, min: '0', max: '90', step: '5',
-    oninput: () => { shown.textContent = `${slider.value} %`; } });
-  slider.value = '50';
-  shown.textContent = '50 %';
-  return [
-    group('memoryLoad', h('label', { for: meter.id, class: 'sr-only' }, t('memoryLoad')),
-      h('div', { class: 'row' }, meter, value)),
-    group('freeMemory', h('label', { for: sliderId }, t('freeShare')), h('div', { class: 'row' }, slider, shown),
-      actions(button('freeNow', () => cmd('IDC_FS_SCROLL', slider.value), { class: 'primary', 'data-command': 'IDC_FS_SCROLL' }))),
   ];
 }
 

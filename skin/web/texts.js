@@ -260,6 +260,8 @@ const en = {
   freeMemory: 'Free memory',
   freeShare: 'Share of physical memory to free',
   freeNow: 'Free now',
+  freeing: 'Freeing memory… {before} MB were available when it began.',
+  freedResult: '{freed} MB were held for a moment and given back. Available before: {before} MB; now: {after} MB.',
 
   logTitle: 'Log',
   viewLog: 'View log',
@@ -540,6 +542,8 @@ const de = {
   freeMemory: 'Arbeitsspeicher freigeben',
   freeShare: 'Anteil des physischen Speichers, der freigegeben wird',
   freeNow: 'Jetzt freigeben',
+  freeing: 'Arbeitsspeicher wird freigegeben … Zu Beginn waren {before} MB verfügbar.',
+  freedResult: '{freed} MB wurden kurz belegt und wieder freigegeben. Verfügbar vorher: {before} MB, jetzt: {after} MB.',
 
   logTitle: 'Protokoll',
   viewLog: 'Protokoll anzeigen',

@@ -232,9 +232,11 @@ TEST_F(ShellTest, TimersTickOnlyOnceTheMainWindowRuns) {
   EXPECT_EQ(countLines(session->errors()), before + 1);  // no timer runs yet
   session->command("profiles", "IDC_FS_PROFILE", "A");
   session->untilIdle();
-  // Sent together, handled together: one idle.
+  // Sent together, handled together: one idle. Timer1 shows the memory load.
   session->sendLines({Json{{"tick", "Timer1"}}.dump(), Json{{"tick", "Timer2"}}.dump()});
-  EXPECT_EQ(session->untilIdle(), Events{Json({{"ev", "idle"}})});
+  const Events ticked = session->untilIdle();
+  EXPECT_EQ(eventsOf(ticked, "idle").size(), 1u);
+  EXPECT_NE(lastSet(ticked, "mainfrm", "_root.RamValue"), std::nullopt);
   EXPECT_EQ(countLines(session->errors()), before + 1);
 }
 

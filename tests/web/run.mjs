@@ -210,12 +210,8 @@ test('every page renders; a screenshot of each is kept', async () => {
     await mainWindow(page).locator('nav a').first().waitFor();
     const areas = await page.locator('nav a').allTextContents();
     assert.equal(areas.length, 17);
-    // A page whose part of the program is not built says so and its buttons are off;
-    // a built one does not.
+    // A built page shows no note that it is not built, and its buttons work.
     const notBuilt = page.locator('#page .notbuilt');
-    await goTo(page, 'Memory');
-    await notBuilt.waitFor();
-    assert.equal(await page.getByRole('button', { name: 'Free now', exact: true }).isDisabled(), true);
     await goTo(page, 'Shredder');
     assert.equal(await notBuilt.isVisible(), false);
     assert.equal(await page.getByRole('button', { name: 'Add file…' }).isDisabled(), false);
@@ -655,6 +651,51 @@ test('the browser and messenger pages clean what the demo machine holds, group b
       for (let waited = 0; existsSync(trace) && waited < 10000; waited += 100) await page.waitForTimeout(100);
       assert.equal(existsSync(trace), false, `${legend}: ${trace}`);
     }
+    assert.deepEqual(page.problems, []);
+  });
+});
+
+test('the system tools: start-up entries, an uninstaller, the connection figures and freeing memory', async () => {
+  const machine = newMachine();
+  await usingProgram(machine, async (run, context, address) => {
+    const page = await openPage(context, address);
+    const inPage = page.locator('#page');
+
+    // The demo's start-up entries; removing the current user's one takes it off the list.
+    await goTo(page, 'Start-up manager');
+    const tray = inPage.getByLabel('DEMOTRAY — C:\\PROGRAM FILES\\DEMOTRAY\\TRAY.EXE /MIN', { exact: true });
+    await tray.waitFor();
+    await inPage.getByText('FINISHSETUP — C:\\WINDOWS\\SETUP_DONE.EXE').waitFor();
+    await shot(page, '30-startup');
+    await tray.check();
+    await page.getByRole('button', { name: 'Remove selected' }).click();
+    await tray.waitFor({ state: 'detached' });
+    await inPage.getByText('FINISHSETUP — C:\\WINDOWS\\SETUP_DONE.EXE').waitFor();
+
+    // An installed program: its uninstaller is asked for (the page says what would run).
+    await goTo(page, 'Uninstall manager');
+    await inPage.getByLabel('DEMO MEDIA PLAYER', { exact: true }).check();
+    await page.getByRole('button', { name: 'Uninstall', exact: true }).click();
+    await page.locator('#toasts').getByText('C:\\Program Files\\Demo Player\\unins000.exe').waitFor();
+
+    // The connection type shows its figures and is kept for the next start.
+    await goTo(page, 'Connection booster');
+    // The figures arrive one variable at a time: wait for each.
+    const figure = (name, value) => page.waitForFunction(([n, expected]) => [...document.querySelectorAll('dl.figures dt')]
+      .some((dt) => dt.textContent === n && dt.nextSibling.textContent === expected), [name, value]);
+    await figure('MTU', '576');
+    await figure('RWIN', '6432');
+    await inPage.getByLabel('Cable', { exact: true }).check();
+    await figure('MTU', '1500');
+    await figure('MSS', '1460');
+
+    // The memory load arrives with the timer; freeing shows the figures before and after.
+    await goTo(page, 'Memory');
+    await inPage.locator('.big', { hasText: '%' }).waitFor();
+    await inPage.getByRole('slider').fill('5');
+    await page.getByRole('button', { name: 'Free now', exact: true }).click();
+    await inPage.getByText(/MB were held for a moment and given back/).waitFor({ timeout: 60000 });
+    await shot(page, '31-memory');
     assert.deepEqual(page.problems, []);
   });
 });

@@ -396,5 +396,29 @@ TEST_F(WindowsBuildTest, TheWindowsProgramFindsTheDanglingEntriesTheLinuxProgram
   EXPECT_EQ(linuxFound, expected);
 }
 
+// The memory tools of the Windows build read Windows' own figures (GlobalMemoryStatusEx
+// under Wine): the display shows a load in percent, and freeing memory holds a block and
+// reports the figures around it.
+TEST_F(WindowsBuildTest, TheWindowsProgramShowsTheMemoryLoadAndFreesMemory) {
+  const std::string prefix = freshPrefix();
+  auto session = startWindows(prefix);
+  session->untilIdle(std::chrono::seconds(60));
+  session->send(Json{{"tick", "Timer1"}});
+  const auto load = lastSet(session->untilIdle(std::chrono::seconds(60)), "mainfrm", "_root.RamValue");
+  ASSERT_TRUE(load && !load->empty() && load->find_first_not_of("0123456789") == std::string::npos)
+      << load.value_or("(not set)");
+  EXPECT_LE(std::stoi(*load), 100);
+
+  session->command("mainfrm", "IDC_FS_SCROLL", "1");
+  const Events freed = session->untilIdle(std::chrono::seconds(60));
+  EXPECT_EQ(lastSet(freed, "mainfrm", "_root.RamFreeing"), "0");
+  EXPECT_NE(lastSet(freed, "mainfrm", "_root.RamFreed"), std::nullopt);
+  EXPECT_NE(lastSet(freed, "mainfrm", "_root.RamFreeAfter"), std::nullopt);
+  session->closeInput();
+  Events end;
+  EXPECT_EQ(session->untilExit(end, std::chrono::seconds(60)), 0);
+  waitForWine(prefix);
+}
+
 }  // namespace
 }  // namespace pgv::test
