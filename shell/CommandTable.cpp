@@ -9,6 +9,7 @@
 #include "commands/IECommands.h"
 #include "commands/PluginCommands.h"
 #include "commands/RegCleanerCommands.h"
+#include "commands/ScheduleCommands.h"
 #include "commands/ShredderCommands.h"
 #include "shell/CommandHandlers.h"
 #include "shell/Dispatcher.h"
@@ -85,7 +86,7 @@ constexpr Command kCommands[] = {
     {"IDC_FS_HPLUGINS", sendInstalledPlugins},
     {"IDC_FS_SPLUGINS", sendAllPlugins},
     // Scheduler.
-    {"IDC_FS_SAVESCHEDULEOPTIONS", nullptr},
+    {"IDC_FS_SAVESCHEDULEOPTIONS", saveScheduleOptions, Completion},
     // Start-up and uninstall managers.
     {"IDC_FS_WHICHITEM", nullptr},
     {"IDC_FS_UNISTALLPROGRAMS", nullptr},

@@ -18,6 +18,7 @@ class MainWindow;
 class MessageBox;
 class ProfileWindow;
 class RegCleanerCommands;
+class ScheduleTimer;
 class Settings;
 class ShredderCommands;
 class DllCleaner;
@@ -59,6 +60,8 @@ class Program : public platform::SkinHostListener {
   std::unique_ptr<RegCleanerCommands> regCleaner;
   // The DLL cleaner; created when the main window loads.
   std::unique_ptr<DllCleaner> dllCleaner;
+  // The schedule timer's side (Timer2); created when the main window loads.
+  std::unique_ptr<ScheduleTimer> scheduleTimer;
 
   // platform::SkinHostListener
   void trayRestore() override;
