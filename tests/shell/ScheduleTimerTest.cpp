@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "tests/shell/ShellFixture.h"
@@ -137,6 +138,43 @@ TEST_F(ScheduleTimerTest, EachScheduleRunsInExactlyItsDueMinutesOverTwoDays) {
     Events rest;
     EXPECT_EQ(session->untilExit(rest), 0);
   }
+}
+
+}  // namespace
+}  // namespace pgv::test
+
+namespace pgv::test {
+namespace {
+
+TEST_F(ScheduleTimerTest, ARunShowsItsLogAndWaitsForACommandThatIsGoingOn) {
+  putTrace();
+  auto session = startWithSchedule("2026-12-10T08:00:00", "Daily,Monday,1,08,30,true,false,1");
+  // The exit question of the armed schedule is a command going on: a due tick waits.
+  session->command("mainfrm", "IDC_FS_CLOSE");
+  session->untilIdle();
+  tickAt(*session, "2026-12-10T08:30:05");
+  EXPECT_TRUE(fs::exists(trace()));
+  session->command("msgboxWindow", "Active schedule", en::kNo);
+  session->untilIdle();
+
+  // Later in the same minute it runs, relays the removed file and shows the log view.
+  const Events events = tickAt(*session, "2026-12-10T08:30:40");
+  EXPECT_FALSE(fs::exists(trace()));
+  const int shown = indexOf(events, {{"ev", "set"}, {"win", "LogForm"}, {"name", "_root.LogFile"}, {"value", "scheduled.log"}});
+  const int revealed = indexOf(events, {{"ev", "set"}, {"win", "LogForm"}, {"name", "_root.ViewLogBtn"}, {"value", "1"}});
+  EXPECT_GE(shown, 0);
+  EXPECT_GT(revealed, shown);
+  EXPECT_EQ(lastSet(events, "LogForm", "_root.LogFile"), en::kDone);
+  std::ifstream log(programFolderHost() + "/Logs/10-12-2026_Log.txt");
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("scheduled.log"), std::string::npos);
+
+  // A run that removes nothing leaves the log view alone.
+  const Events quiet = tickAt(*session, "2026-12-11T08:30:00");
+  EXPECT_EQ(lastSet(quiet, "LogForm", "_root.LogFile"), std::nullopt);
+  session->closeInput();
+  Events rest;
+  EXPECT_EQ(session->untilExit(rest), 0);
 }
 
 }  // namespace
