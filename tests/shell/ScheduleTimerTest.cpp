@@ -146,6 +146,24 @@ TEST_F(ScheduleTimerTest, EachScheduleRunsInExactlyItsDueMinutesOverTwoDays) {
 namespace pgv::test {
 namespace {
 
+TEST_F(ScheduleTimerTest, ATickThatArrivesDuringARunDoesNothing) {
+  putTrace();
+  auto session = startWithSchedule("2026-12-10T08:00:00", "Daily,Monday,1,08,30,true,false,1");
+  // The run lets waiting input through while it shows its log: the next day's due tick,
+  // sent together with the one that starts the run, arrives inside it.
+  session->sendLines({Json({{"clock", "2026-12-10T08:30:00"}}).dump(), Json({{"tick", "Timer2"}}).dump(),
+                      Json({{"clock", "2026-12-11T08:30:00"}}).dump(), Json({{"tick", "Timer2"}}).dump()});
+  session->untilIdle();
+  EXPECT_FALSE(fs::exists(trace()));
+  // It did not take that day's due minute either: a tick later in it runs.
+  putTrace();
+  tickAt(*session, "2026-12-11T08:30:30");
+  EXPECT_FALSE(fs::exists(trace()));
+  session->closeInput();
+  Events rest;
+  EXPECT_EQ(session->untilExit(rest), 0);
+}
+
 TEST_F(ScheduleTimerTest, ARunShowsItsLogAndWaitsForACommandThatIsGoingOn) {
   putTrace();
   auto session = startWithSchedule("2026-12-10T08:00:00", "Daily,Monday,1,08,30,true,false,1");
