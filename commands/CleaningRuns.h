@@ -3,8 +3,9 @@
 // target (Internet Explorer, Netscape, ..., Windows, Office). A run is data: one row per
 // target in commands/CleaningRuns.cpp, with the command, the engine class and one step per
 // position of the flag list. One function runs a row against an engine object and a log
-// listener, so the skin's command, the scheduled run and an unattended command line all
-// run the same code; none of them needs a skin.
+// listener without any skin. The scheduled run reads the profile's stored check boxes
+// instead and differs in its steps (tweaks, no icon cache, no start page): it is the
+// engine's Schedule class, with its own table in engine/scheduler/ScheduledOptions.cpp.
 //
 // The flag list is the command's argument split on ","; position 0 is the first element.
 // A position is set when its element, blanks around it removed, is exactly "1" or "true"

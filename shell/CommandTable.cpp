@@ -11,6 +11,7 @@
 #include "commands/MemoryTools.h"
 #include "commands/PluginCommands.h"
 #include "commands/RegCleanerCommands.h"
+#include "commands/ScheduleCommands.h"
 #include "commands/ShredderCommands.h"
 #include "commands/StartupManagers.h"
 #include "shell/CommandHandlers.h"
@@ -88,7 +89,7 @@ constexpr Command kCommands[] = {
     {"IDC_FS_HPLUGINS", sendInstalledPlugins},
     {"IDC_FS_SPLUGINS", sendAllPlugins},
     // Scheduler.
-    {"IDC_FS_SAVESCHEDULEOPTIONS", nullptr},
+    {"IDC_FS_SAVESCHEDULEOPTIONS", saveScheduleOptions, Completion},
     // Start-up and uninstall managers.
     {"IDC_FS_WHICHITEM", removeStartupEntry, Busy},
     {"IDC_FS_UNISTALLPROGRAMS", startUninstaller, Busy},

@@ -14,6 +14,21 @@
 #include "shell/Program.h"
 
 namespace pgv::shell {
+namespace {
+
+// Counts a command as going on while its handler runs, however it ends.
+class CommandRunning {
+ public:
+  explicit CommandRunning(int& count) : count_(count) { ++count_; }
+  ~CommandRunning() { --count_; }
+  CommandRunning(const CommandRunning&) = delete;
+  CommandRunning& operator=(const CommandRunning&) = delete;
+
+ private:
+  int& count_;
+};
+
+}  // namespace
 
 std::string normaliseCommand(std::string_view command) { return upperText(trimBlanks(command)); }
 
@@ -29,6 +44,7 @@ Flow Dispatcher::runRow(const Command& row, const std::string& args) {
   Flow flow = Flow::Continue;
   bool failed = false;
   try {
+    const CommandRunning running(program_.state.CommandsRunning);
     flow = row.handler(program_, row.name, args);
   } catch (const std::exception& e) {
     // A handler's own failure handling is in its subsystem; what escapes it is

@@ -10,6 +10,7 @@
 #include "commands/MemoryTools.h"
 #include "commands/PluginCommands.h"
 #include "commands/RegCleanerCommands.h"
+#include "commands/ScheduleCommands.h"
 #include "commands/ShredderCommands.h"
 #include "commands/StartupManagers.h"
 #include "engine/api/Browsers.h"
@@ -21,6 +22,7 @@
 #include "shell/LogView.h"
 #include "shell/MessageBox.h"
 #include "shell/ProfileNames.h"
+#include "shell/ScheduleTimer.h"
 #include "shell/Program.h"
 #include "shell/Settings.h"
 #include "shell/Texts.h"
@@ -69,8 +71,10 @@ void MainWindow::FSCommand(const std::string& command, const std::string& args) 
 
 void MainWindow::load() {
   // 1. The program's title is kTitle, the window's caption kCaption; the skin draws both.
-  // 2.-3. The schedule (read to arm ScheduleActive) comes with its subsystem; until then
-  //    ScheduleActive stays false. The long-lived shredder `sh`:
+  // 2.-3. The stored schedule arms ScheduleActive (a schedule that cannot be read stays
+  //    unarmed). The long-lived shredder `sh`:
+  step([&] { armStoredSchedule(program_); });
+  program_.scheduleTimer = std::make_unique<ScheduleTimer>(program_);
   program_.shredder = std::make_unique<ShredderCommands>(program_);
   program_.regCleaner = std::make_unique<RegCleanerCommands>(program_);
   program_.dllCleaner = std::make_unique<DllCleaner>(program_);
@@ -104,7 +108,8 @@ void MainWindow::load() {
   step([&] { fl1_->SetVariable("_root.BuiltCommands", builtCommandNames()); });
   // 15. Which browsers and messengers are installed.
   step([&] { detectInstalledApplications(); });
-  // 16. The stored schedule comes with the scheduler.
+  // 16. The stored schedule.
+  step([&] { sendStoredSchedule(program_); });
   // 17. The splash picture: the skin hosts show none.
   // 18. The tray menu's captions, in the language of this moment.
   step([&] { program_.tray->setMenuCaptions(); });
@@ -227,7 +232,7 @@ void MainWindow::Timer1_Timer() {
 }
 
 void MainWindow::Timer2_Timer() {
-  // The schedule check comes with the scheduler.
+  if (program_.scheduleTimer) program_.scheduleTimer->Timer2_Timer();
 }
 
 // ---- exit -----------------------------------------------------------------------

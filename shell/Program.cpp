@@ -13,6 +13,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MessageBox.h"
 #include "shell/ProfileWindow.h"
+#include "shell/ScheduleTimer.h"
 #include "shell/Settings.h"
 #include "shell/Texts.h"
 #include "shell/Tray.h"

@@ -19,6 +19,7 @@ class MemoryTools;
 class MessageBox;
 class ProfileWindow;
 class RegCleanerCommands;
+class ScheduleTimer;
 class Settings;
 class ShredderCommands;
 class DllCleaner;
@@ -62,6 +63,8 @@ class Program : public platform::SkinHostListener {
   std::unique_ptr<DllCleaner> dllCleaner;
   // The memory display and the free-memory command; created when the main window loads.
   std::unique_ptr<MemoryTools> memory;
+  // The schedule timer's side (Timer2); created when the main window loads.
+  std::unique_ptr<ScheduleTimer> scheduleTimer;
 
   // platform::SkinHostListener
   void trayRestore() override;

@@ -16,6 +16,9 @@ struct ShellState {
   bool CleanRecBen = false;
   // True while the stored schedule is armed.
   bool ScheduleActive = false;
+  // How many commands of the main window are being carried out (more than one when one
+  // arrived nested inside another); the schedule timer starts no run meanwhile.
+  int CommandsRunning = 0;
   // Back up DLLs before removing them.
   bool DllBackup = false;
 };

@@ -65,5 +65,6 @@ void registerShredderClasses(ClassFactory& factory);
 void registerPluginsClasses(ClassFactory& factory);
 void registerRegcleanerClasses(ClassFactory& factory);
 void registerToolsClasses(ClassFactory& factory);
+void registerSchedulerClasses(ClassFactory& factory);
 
 }  // namespace pgv::engine

@@ -11,6 +11,7 @@ void registerEngineClasses(ClassFactory& factory) {
   registerPluginsClasses(factory);
   registerRegcleanerClasses(factory);
   registerToolsClasses(factory);
+  registerSchedulerClasses(factory);
 }
 
 }  // namespace pgv::engine

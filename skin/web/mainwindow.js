@@ -476,12 +476,16 @@ function schedulerPage() {
   const hour = number('CurrentHour', 'hour', 0, 23);
   const minute = number('CurrentMinute', 'minute', 0, 59);
   const interval = number('CurrentCustom', 'interval', 1, 23);
+  // The half of the day follows the hour; it is stored with the schedule and shown again.
+  const half = h('output', { class: 'half', 'aria-live': 'polite' });
+  const customNote = h('p', { class: 'intro' }, t('customNote'));
   bind(() => {
     const chosen = type();
     day.hidden = chosen !== 'Weekly';
     date.hidden = chosen !== 'Monthly';
-    interval.hidden = chosen !== 'Custom';
-    hour.hidden = minute.hidden = chosen === 'NONE' || chosen === 'Custom';
+    interval.hidden = customNote.hidden = chosen !== 'Custom';
+    hour.hidden = minute.hidden = half.hidden = chosen === 'NONE' || chosen === 'Custom';
+    half.textContent = t((Number(v('CurrentHour')) || 0) < 12 ? 'am' : 'pm');
   });
   const save = () => {
     const hours = Number(v('CurrentHour')) || 0;
@@ -494,7 +498,8 @@ function schedulerPage() {
     h('p', { class: 'intro' }, t('scheduleIntro')),
     group('pageScheduler',
       radios('scheduleType', SCHEDULES.map((s) => [s, s]), type, (s) => setv('TypeOfSchedule', s)),
-      h('div', { class: 'row' }, day, date, hour, minute, interval),
+      h('div', { class: 'row' }, day, date, hour, minute, half, interval),
+      customNote,
       actions(button('save', save, { class: 'primary', 'data-command': 'IDC_FS_SAVESCHEDULEOPTIONS' }))),
   ];
 }

@@ -226,6 +226,9 @@ const en = {
   hour: 'Hour',
   minute: 'Minute',
   interval: 'Every how many hours',
+  am: 'AM',
+  pm: 'PM',
+  customNote: 'Counted from the moment you save: at that minute, in every hour that lies a multiple of the interval before or after the hour you save in (not in that hour itself).',
   Sunday: 'Sunday', Monday: 'Monday', Tuesday: 'Tuesday', Wednesday: 'Wednesday',
   Thursday: 'Thursday', Friday: 'Friday', Saturday: 'Saturday',
 
@@ -508,6 +511,9 @@ const de = {
   hour: 'Stunde',
   minute: 'Minute',
   interval: 'Alle wie viele Stunden',
+  am: 'vormittags',
+  pm: 'nachmittags',
+  customNote: 'Gezählt ab dem Speichern: zu dieser Minute in jeder Stunde, die ein Vielfaches des Abstands vor oder nach der Stunde des Speicherns liegt (nicht in dieser Stunde selbst).',
   Sunday: 'Sonntag', Monday: 'Montag', Tuesday: 'Dienstag', Wednesday: 'Mittwoch',
   Thursday: 'Donnerstag', Friday: 'Freitag', Saturday: 'Samstag',
 

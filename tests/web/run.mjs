@@ -48,8 +48,8 @@ function newMachine() {
 }
 
 // Starts the program with the web skin; resolves once it has printed its address.
-function startProgram(machine) {
-  const child = spawn(program, ['--machine', machine, '--no-browser'], { stdio: ['ignore', 'pipe', 'pipe'] });
+function startProgram(machine, extra = []) {
+  const child = spawn(program, ['--machine', machine, '--no-browser', ...extra], { stdio: ['ignore', 'pipe', 'pipe'] });
   let stdout = '';
   let stderr = '';
   const exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
@@ -127,8 +127,8 @@ async function answerBox(page, title, button) {
   await box.getByRole('button', { name: button, exact: true }).click();
 }
 
-async function usingProgram(machine, body) {
-  const run = startProgram(machine);
+async function usingProgram(machine, body, extra = []) {
+  const run = startProgram(machine, extra);
   const context = await openBrowser();
   try {
     await body(run, context, await run.address);
@@ -697,5 +697,75 @@ test('the system tools: start-up entries, an uninstaller, the connection figures
     await inPage.getByText(/MB were held for a moment and given back/).waitFor({ timeout: 60000 });
     await shot(page, '31-memory');
     assert.deepEqual(page.problems, []);
+  });
+});
+
+test('the scheduler page stores a schedule, shows it again, and the schedule runs the profile\'s choices', async () => {
+  const machine = newMachine();
+  const logFile = onDriveC(machine, 'WINDOWS\\setupapi.log');
+  assert.equal(existsSync(logFile), true);
+  // A profile whose one choice is the Windows log files, made through the stdio skin.
+  const made = spawnSync(program, ['--skin', 'stdio', '--machine', machine, '--timers', 'manual'], {
+    encoding: 'utf8',
+    input: [
+      { win: 'mainfrm', var: '_root.WIN_CWLF', value: '1' },
+      { win: 'mainfrm', cmd: 'IDC_FS_CLOSE', args: '' },
+      { win: 'msgboxWindow', cmd: 'Exit Purgavia', args: 'Yes' },
+      { answer: 'Scheduled' },
+    ].map((m) => `${JSON.stringify(m)}\n`).join(''),
+  });
+  assert.equal(made.status, 0, made.stderr);
+
+  const openScheduler = async (context, address) => {
+    const page = await openPage(context, address);
+    const chooser = page.locator('#profiles');
+    await chooser.getByLabel('Scheduled').check();
+    await chooser.getByRole('button', { name: 'Open' }).click();
+    await mainWindow(page).locator('h1').waitFor();
+    await goTo(page, 'Scheduler');
+    return page;
+  };
+  const form = (page) => page.locator('#page');
+
+  // The clock stands at 08:30 and the timers tick by themselves: a daily schedule for
+  // 08:30 runs at the next tick after it is saved.
+  await usingProgram(machine, async (run, context, address) => {
+    const page = await openScheduler(context, address);
+    assert.equal(await form(page).locator('.notbuilt').isVisible(), false);
+    await form(page).getByLabel('Every day').check();
+    await form(page).getByLabel('Hour', { exact: true }).fill('8');
+    await form(page).getByLabel('Minute', { exact: true }).fill('30');
+    assert.equal(await form(page).locator('output.half').textContent(), 'AM');
+    await form(page).getByRole('button', { name: 'Save' }).click();
+    await answerBox(page, 'Operation completed', 'OK');
+    await page.locator('#log').getByRole('button', { name: 'View log' }).and(page.locator(':enabled')).waitFor();
+    assert.equal(existsSync(logFile), false);
+    await shot(page, '40-scheduler-ran');
+
+    // A weekly schedule in the afternoon replaces it.
+    await form(page).getByLabel('Every week').check();
+    await form(page).getByLabel('Day of the week').selectOption('Friday');
+    await form(page).getByLabel('Hour', { exact: true }).fill('17');
+    await form(page).getByLabel('Minute', { exact: true }).fill('5');
+    assert.equal(await form(page).locator('output.half').textContent(), 'PM');
+    await form(page).getByRole('button', { name: 'Save' }).click();
+    await answerBox(page, 'Operation completed', 'OK');
+    assert.deepEqual(page.problems, []);
+  }, ['--clock', '2026-12-10T08:30:00']);
+
+  // The next start shows the stored schedule; with it armed, closing the page says the
+  // program stays.
+  await usingProgram(machine, async (run, context, address) => {
+    const page = await openScheduler(context, address);
+    assert.equal(await form(page).getByLabel('Every week').isChecked(), true);
+    assert.equal(await form(page).getByLabel('Day of the week').inputValue(), 'Friday');
+    assert.equal(await form(page).getByLabel('Hour', { exact: true }).inputValue(), '17');
+    assert.equal(await form(page).getByLabel('Minute', { exact: true }).inputValue(), '05');
+    assert.equal(await form(page).locator('output.half').textContent(), 'PM');
+    assert.equal(await form(page).getByLabel('Day of the month').isVisible(), false);
+    await shot(page, '41-scheduler-stored');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+    assert.equal(await ended(run, 6000), 'still running');
   });
 });
