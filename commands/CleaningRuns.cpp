@@ -194,7 +194,7 @@ void runCleaning(const CleaningRun& run, EngineObject& engine, std::string_view 
       engine::skipFailure([&] { action(engine, context); });
     }
   }
-  if (run.afterSteps) {
+  if (run.afterSteps && !context.withoutAfterSteps) {
     if (context.beforeStep) context.beforeStep(run.steps.size());
     engine::skipFailure([&] { run.afterSteps(engine, context); });
   }
