@@ -38,4 +38,16 @@ void CleanRecorder::add(RecordKind kind, std::string path, std::uint64_t bytes, 
   records_.push_back(std::move(record));
 }
 
+void CleanRecorder::withdraw(RecordKind kind, const std::string& path) {
+  const auto before = records_.size();
+  std::erase_if(records_, [&](const CleanRecord& r) {
+    return r.kind == kind && r.outcome == status::Success && r.path == path;
+  });
+  if (records_.size() == before) return;
+  index_.clear();
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    index_.emplace(std::make_tuple(records_[i].group, records_[i].kind, records_[i].path), i);
+  }
+}
+
 }  // namespace pgv::platform

@@ -60,6 +60,10 @@ class CleanRecorder {
   // missing item (FileNotFound, PathNotFound) is nothing removed and is not recorded.
   void add(RecordKind kind, std::string path, std::uint64_t bytes, Status outcome, std::uint64_t items = 1);
 
+  // Takes back the successful removal of an item of any option: a folder that a clean
+  // removes and makes again (an emptied temporary folder) stays, and is no removed item.
+  void withdraw(RecordKind kind, const std::string& path);
+
   const std::vector<CleanRecord>& records() const { return records_; }
 
   // While a Muted lives, add() records nothing: a service that removes its own files

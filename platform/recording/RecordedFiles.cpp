@@ -137,9 +137,18 @@ Status RecordedFiles::setAttributes(std::string_view path, std::uint32_t attribu
 }
 
 Status RecordedFiles::createDirectory(std::string_view path) {
-  if (!recorder_.preview()) return inner_.createDirectory(path);
-  FindEntry info;
-  return fileInfo(path, info) == status::Success ? status::AlreadyExists : status::Success;
+  Status s = status::Success;
+  if (recorder_.preview()) {
+    FindEntry info;
+    if (fileInfo(path, info) == status::Success) return status::AlreadyExists;
+    // Made again where this preview removed it: there again, and what was inside stays
+    // removed (each item of it was removed on its own before the folder could go).
+    removed_.erase(keyOf(path));
+  } else {
+    s = inner_.createDirectory(path);
+  }
+  if (s == status::Success) recorder_.withdraw(RecordKind::Folder, std::string(path));
+  return s;
 }
 
 std::uint64_t RecordedFiles::sizeBefore(std::string_view path) {

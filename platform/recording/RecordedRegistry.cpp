@@ -147,10 +147,32 @@ bool RecordedRegistry::hasVisibleSubKeys(HKEY parent, std::string_view subKey) {
   return any;
 }
 
+std::vector<std::pair<std::string, std::uint32_t>> RecordedRegistry::valuesOf(HKEY parent, std::string_view subKey) {
+  std::vector<std::pair<std::string, std::uint32_t>> values;
+  HKEY key = 0;
+  if (openKey(parent, subKey, regaccess::QueryValue, key) != status::Success) return values;
+  std::vector<char> name(16384);
+  for (std::uint32_t i = 0;; ++i) {
+    std::uint32_t length = static_cast<std::uint32_t>(name.size());
+    if (enumValue(key, i, name.data(), &length, nullptr) != status::Success) break;
+    std::string valueName(name.data(), length);
+    std::uint32_t type = 0;
+    std::uint32_t size = 0;
+    if (queryValue(key, valueName, &type, nullptr, &size) != status::Success) size = 0;
+    values.emplace_back(std::move(valueName), size);
+  }
+  closeKey(key);
+  return values;
+}
+
 Status RecordedRegistry::deleteKey(HKEY parent, std::string_view subKey) {
   const std::string path = childPath(parent, subKey);
   if (!recorder_.preview()) {
+    const auto values = valuesOf(parent, subKey);
     const Status s = inner_.deleteKey(parent, subKey);
+    if (s == status::Success) {
+      for (const auto& [name, size] : values) recorder_.add(RecordKind::RegistryValue, shown(path + "\\" + name), size, s);
+    }
     recorder_.add(RecordKind::RegistryKey, shown(path), 0, s);
     return s;
   }
@@ -163,7 +185,12 @@ Status RecordedRegistry::deleteKey(HKEY parent, std::string_view subKey) {
     recorder_.add(RecordKind::RegistryKey, shown(path), 0, status::AccessDenied);
     return status::AccessDenied;
   }
-  if (!previewOnly) recorder_.add(RecordKind::RegistryKey, shown(path), 0, status::Success);
+  if (!previewOnly) {
+    for (const auto& [name, size] : valuesOf(parent, subKey)) {
+      recorder_.add(RecordKind::RegistryValue, shown(path + "\\" + name), size, status::Success);
+    }
+    recorder_.add(RecordKind::RegistryKey, shown(path), 0, status::Success);
+  }
   const std::string id = keyOf(path);
   removedKeys_.insert(id);
   ++removedSubKeyCount_[parentOf(id)];

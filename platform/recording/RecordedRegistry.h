@@ -15,6 +15,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/Registry.h"
 #include "platform/recording/CleanRecorder.h"
@@ -58,6 +60,9 @@ class RecordedRegistry : public Registry {
   std::uint32_t removedSubKeysOf(const std::string& path) const;
   std::uint32_t removedValuesOf(const std::string& path) const;
   bool hasVisibleSubKeys(HKEY parent, std::string_view subKey);
+  // The values a key holds (as this preview sees them), with the size of their data: they
+  // go with the key.
+  std::vector<std::pair<std::string, std::uint32_t>> valuesOf(HKEY parent, std::string_view subKey);
   void track(HKEY handle, std::string path) { paths_[handle] = std::move(path); }
 
   Registry& inner_;
