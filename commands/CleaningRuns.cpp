@@ -22,6 +22,7 @@
 #include "engine/api/Office.h"
 #include "engine/api/Opera.h"
 #include "engine/api/YahooMessenger.h"
+#include "engine/services/CacheEntries.h"
 #include "engine/services/SkipFailure.h"
 #include "engine/services/TextHelpers.h"
 #include "shell/Engine.h"
@@ -33,18 +34,7 @@ namespace {
 
 // Internet Explorer (engine IE): position 3 lists the URL cache and deletes every entry
 // of the list, first to last (an empty list: no call); afterSteps passes the start page.
-void cleanUrlCache(EngineObject& engine, CleaningRunContext&) {
-  auto& ie = static_cast<IE&>(engine);
-  const std::string list = ie.get_cache_list();
-  if (list.empty()) return;
-  for (std::string::size_type start = 0;;) {
-    const auto cut = list.find("||", start);
-    const std::string url = list.substr(start, cut == std::string::npos ? std::string::npos : cut - start);
-    engine::skipFailure([&] { ie.delete_cache_entry(url); });
-    if (cut == std::string::npos) return;
-    start = cut + 2;
-  }
-}
+void cleanUrlCache(EngineObject& engine, CleaningRunContext&) { engine::deleteEveryCacheEntry(static_cast<IE&>(engine)); }
 void passHomePage(EngineObject& engine, CleaningRunContext& context) {
   static_cast<IE&>(engine).SetHomePage(context.homePage ? context.homePage() : std::string());
 }
