@@ -184,7 +184,7 @@ void runCleaning(const CleaningRun& run, EngineObject& engine, std::string_view 
       engine::skipFailure([&] { action(engine, context); });
     }
   }
-  if (run.afterSteps && !context.withoutAfterSteps) {
+  if (run.afterSteps) {
     if (context.beforeStep) context.beforeStep(run.steps.size());
     engine::skipFailure([&] { run.afterSteps(engine, context); });
   }

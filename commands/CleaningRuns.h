@@ -55,8 +55,6 @@ struct CleaningRunContext {
   // afterSteps with the row's step count. Null: nobody asks (a recorded clean groups what
   // each step removes by it).
   std::function<void(std::size_t position)> beforeStep;
-  // True: the row's afterSteps do not run (an unattended clean passes no start page on).
-  bool withoutAfterSteps = false;
 };
 
 // One engine call (or a few) of a run. It throws to fail; the run skips it and goes on.

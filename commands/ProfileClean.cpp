@@ -1,53 +1,27 @@
-// The unattended clean of a profile's stored choices, as flag lists of the cleaning runs.
+// The unattended clean of a profile: the scheduled run over the recording platform.
 
 #include "commands/ProfileClean.h"
 
-#include "commands/CleaningOptions.h"
 #include "commands/RecordedClean.h"
-#include "engine/services/cRegistry.h"
+#include "engine/api/Schedule.h"
 #include "platform/Codepage.h"
+#include "platform/recording/RecordedPlatform.h"
+#include "shell/Engine.h"
 #include "shell/Settings.h"
 
 namespace pgv::shell {
 namespace {
 
-// A scheduled run's order of the targets.
-constexpr const char* kScheduledOrder[] = {"IDC_FS_WIN", "IDC_FS_IE", "IDC_FS_NS",  "IDC_FS_FF",    "IDC_FS_OP",
-                                           "IDC_FS_AOL", "IDC_FS_MO", "IDC_FS_MSN", "IDC_FS_YAHOO", "IDC_FS_ICQ"};
-// The Windows run's icon-cache position, which a scheduled run does not have.
-constexpr const char* kIconCacheBox = "_root.WIN_CREH";
+// Each option of the run groups what its step removes.
+class OptionGroups : public ScheduleListener {
+ public:
+  explicit OptionGroups(platform::CleanRecorder& recorder) : recorder_(recorder) {}
+  void AddToLog(const std::string&) override {}
+  void OptionStarting(const std::string& checkBox) override { recorder_.setGroup(checkBox); }
 
-// "true", "false" or "" as a scheduled run reads a stored check box.
-std::string optionState(platform::Registry& registry, const std::string& profile, const char* box) {
-  platform::OpenRegistryKey key(registry);
-  const std::string path = platform::utf8ToAnsi(Settings::profileKey(profile) + "\\CheckBoxes");
-  if (registry.openKey(platform::HKEY_CURRENT_USER, path, platform::regaccess::QueryValue, key.out()) !=
-      platform::status::Success) {
-    return "";
-  }
-  std::uint32_t type = 0;
-  std::uint32_t size = 0;
-  if (registry.queryValue(key.get(), box, &type, nullptr, &size) != platform::status::Success || size > 64) return "";
-  std::string data(size, '\0');
-  if (registry.queryValue(key.get(), box, &type, reinterpret_cast<std::uint8_t*>(data.data()), &size) !=
-      platform::status::Success) {
-    return "";
-  }
-  data.resize(std::min<std::size_t>(size, data.find('\0')));
-  if (data == "true" || data == "1") return "true";
-  if (data == "false" || data == "0") return "false";
-  return "";
-}
-
-// The flag list of one run from the stored states.
-std::string flagListOf(platform::Registry& registry, const std::string& profile, const CleaningOptions& options) {
-  std::string flags;
-  for (const char* box : options.checkBoxes) {
-    const bool set = std::string_view(box) != kIconCacheBox && optionState(registry, profile, box) == "true";
-    flags += std::string(flags.empty() ? "" : ",") + (set ? "1" : "0");
-  }
-  return flags;
-}
+ private:
+  platform::CleanRecorder& recorder_;
+};
 
 }  // namespace
 
@@ -67,15 +41,15 @@ std::vector<std::string> storedProfiles(platform::Registry& registry) {
 
 std::vector<platform::CleanRecord> recordProfileClean(const Engine& engine, platform::Platform& platform,
                                                       const std::string& profile, platform::RecordMode mode) {
-  std::vector<CleanChoice> choices;
-  for (const char* command : kScheduledOrder) {
-    if (const CleaningOptions* options = findCleaningOptions(command)) {
-      choices.push_back({command, flagListOf(platform.registry(), profile, *options)});
-    }
-  }
-  CleaningRunContext context;
-  context.withoutAfterSteps = true;  // a scheduled run does not pass a start page on
-  return recordClean(engine, platform, mode, choices, context);
+  platform::RecordedPlatform recording(platform, mode);
+  const AttachedEngine attached(engine, recording, platform);
+  OptionGroups groups(recording.recorder());
+  const auto schedule = engine.create<pgv::Schedule>();
+  schedule->setProfile(profile);
+  schedule->setListener(&groups);
+  schedule->RunSchedule();
+  schedule->setListener(nullptr);
+  return recording.recorder().records();
 }
 
 }  // namespace pgv::shell

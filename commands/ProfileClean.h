@@ -15,13 +15,9 @@ class Engine;
 // The names of the stored profiles (the subkeys of the settings key), in registry order.
 std::vector<std::string> storedProfiles(platform::Registry& registry);
 
-// Runs the profile's stored choices over a recording platform in the given mode and
-// returns what was (or would be) removed, grouped by check box.
-//
-// The order and the steps are those of a scheduled run: Windows, Internet Explorer,
-// Netscape, Firefox, Opera, AOL, Office, MSN, Yahoo, ICQ; an option runs when its stored
-// state is "true" ("true" or "1"); Internet Explorer's AutoComplete box switches
-// AutoComplete off when "true" and on when "false"; no icon-cache step and no start page.
+// Runs the profile's stored choices exactly as a scheduled run does (the Schedule class's
+// RunSchedule, tweaks included) over a recording platform in the given mode, and returns
+// what was (or would be) removed, grouped by check box.
 std::vector<platform::CleanRecord> recordProfileClean(const Engine& engine, platform::Platform& platform,
                                                       const std::string& profile, platform::RecordMode mode);
 

@@ -16,22 +16,6 @@
 namespace pgv::shell {
 namespace {
 
-// The engine library works on the recording platform while this lives.
-class AttachedEngine {
- public:
-  AttachedEngine(const Engine& engine, platform::Platform& recording, platform::Platform& own)
-      : engine_(engine), own_(own) {
-    engine_.attach(recording);
-  }
-  ~AttachedEngine() { engine_.attach(own_); }
-  AttachedEngine(const AttachedEngine&) = delete;
-  AttachedEngine& operator=(const AttachedEngine&) = delete;
-
- private:
-  const Engine& engine_;
-  platform::Platform& own_;
-};
-
 // Passes the plug-ins' log messages to the run's log listener.
 class PluginLog : public PluginsListener {
  public:
@@ -45,6 +29,13 @@ class PluginLog : public PluginsListener {
 };
 
 }  // namespace
+
+AttachedEngine::AttachedEngine(const Engine& engine, platform::Platform& recording, platform::Platform& own)
+    : engine_(engine), own_(own) {
+  engine_.attach(recording);
+}
+
+AttachedEngine::~AttachedEngine() { engine_.attach(own_); }
 
 bool isPreviewableCommand(std::string_view command) {
   return command == kPluginCleanCommand || (findCleaningRun(command) && findCleaningOptions(command));

@@ -23,6 +23,20 @@ struct CleanChoice {
   std::string args;
 };
 
+// The engine library works on another platform (a recording one) while this lives, and on
+// the program's own again afterwards.
+class AttachedEngine {
+ public:
+  AttachedEngine(const Engine& engine, platform::Platform& recording, platform::Platform& own);
+  ~AttachedEngine();
+  AttachedEngine(const AttachedEngine&) = delete;
+  AttachedEngine& operator=(const AttachedEngine&) = delete;
+
+ private:
+  const Engine& engine_;
+  platform::Platform& own_;
+};
+
 inline constexpr const char* kPluginCleanCommand = "IDC_FS_CLEANPLUGIN";
 
 // Whether a command is one a preview can show (a run command or the plug-ins command).

@@ -3,6 +3,7 @@
 #include "shell/CleanCommand.h"
 
 #include <cstdio>
+#include <exception>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -143,8 +144,13 @@ int runCleanCommand(const std::vector<std::string>& args) {
   if (!engine) return refuse(error);
 
   const auto mode = options->preview ? platform::RecordMode::Preview : platform::RecordMode::Perform;
-  const CleanReport report =
-      makeCleanReport(recordProfileClean(*engine, platform, *options->profile, mode), options->preview);
+  std::vector<platform::CleanRecord> records;
+  try {
+    records = recordProfileClean(*engine, platform, *options->profile, mode);
+  } catch (const std::exception& e) {
+    return refuse(std::string("cannot run the clean: ") + e.what());
+  }
+  const CleanReport report = makeCleanReport(records, options->preview);
   const std::string out = options->json ? toJson(report) + "\n" : toText(report);
   std::fputs(out.c_str(), stdout);
   std::fflush(stdout);
