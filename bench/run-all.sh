@@ -9,4 +9,5 @@ bash bench/plugins.sh build
 bash bench/regcleaner.sh
 bash bench/urlcache.sh build
 bash bench/dll-scan.sh build
+bash bench/preview.sh build
 bash bench/first-idle-wine.sh

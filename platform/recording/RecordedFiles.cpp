@@ -73,13 +73,25 @@ bool RecordedFiles::removed(const std::string& key) const {
 Status RecordedFiles::listVisible(std::string_view pattern, std::vector<FindEntry>& entries, bool namesOnly) {
   const std::string folderKey = keyOf(folderOf(pattern));
   if (removed(folderKey)) return status::PathNotFound;
-  const Status s = namesOnly ? inner_.findNames(pattern, entries) : inner_.find(pattern, entries);
-  if (s != status::Success || (removed_.empty() && attributes_.empty())) return s;
+  const std::string patternKey = keyOf(pattern);
+  Status s = status::Success;
+  if (const auto cached = listings_.find(patternKey); cached != listings_.end()) {
+    entries = cached->second;
+  } else {
+    s = namesOnly ? inner_.findNames(pattern, entries) : inner_.find(pattern, entries);
+    if (s != status::Success) return s;
+    if (!namesOnly) listings_.emplace(patternKey, entries);
+  }
   std::vector<FindEntry> visible;
   visible.reserve(entries.size());
   for (FindEntry& entry : entries) {
     const std::string key = folderKey + "\\" + keyOf(entry.name);
-    if (!isDotEntry(entry.name) && removed_.count(key)) continue;
+    if (isDotEntry(entry.name)) {
+      visible.push_back(std::move(entry));
+      continue;
+    }
+    if (removed_.count(key)) continue;
+    if (!namesOnly) listed_.insert_or_assign(key, entry);
     if (const auto changed = attributes_.find(key); changed != attributes_.end()) {
       entry.attributes = changed->second | (entry.attributes & (attr::Directory | attr::ReparsePoint));
     }
@@ -106,7 +118,8 @@ std::uint32_t RecordedFiles::attributes(std::string_view path) {
     lastError_ = status::FileNotFound;
     return attr::Invalid;
   }
-  const std::uint32_t real = inner_.attributes(path);
+  const auto seen = listed_.find(key);
+  const std::uint32_t real = seen != listed_.end() ? seen->second.attributes : inner_.attributes(path);
   const auto changed = attributes_.find(key);
   if (real == attr::Invalid || changed == attributes_.end()) return real;
   return changed->second | (real & (attr::Directory | attr::ReparsePoint));
@@ -116,7 +129,14 @@ Status RecordedFiles::fileInfo(std::string_view path, FindEntry& info) {
   if (!recorder_.preview()) return inner_.fileInfo(path, info);
   const std::string key = keyOf(path);
   if (removed(key)) return status::FileNotFound;
-  const Status s = inner_.fileInfo(path, info);
+  Status s = status::Success;
+  if (const auto seen = listed_.find(key); seen != listed_.end()) {
+    info = seen->second;
+    info.name.clear();
+    info.alternateName.clear();
+  } else {
+    s = inner_.fileInfo(path, info);
+  }
   if (s == status::Success) {
     if (const auto changed = attributes_.find(key); changed != attributes_.end()) {
       info.attributes = changed->second | (info.attributes & (attr::Directory | attr::ReparsePoint));
@@ -228,6 +248,12 @@ Status RecordedFiles::open(std::string_view path, OpenMode mode, std::unique_ptr
 }
 
 Status RecordedFiles::previewOpen(std::string_view path, OpenMode mode, std::unique_ptr<FileHandle>& file) {
+  // What is appended or written anew goes nowhere, whatever is there: the day's log line
+  // of each removed item costs no look at the disk.
+  if (mode == OpenMode::Append || mode == OpenMode::CreateAlways) {
+    file = std::make_unique<DiscardingHandle>(nullptr, 0);
+    return status::Success;
+  }
   FindEntry info;
   const Status found = fileInfo(path, info);
   const bool exists = found == status::Success;
@@ -238,17 +264,13 @@ Status RecordedFiles::previewOpen(std::string_view path, OpenMode mode, std::uni
     case OpenMode::CreateNew:
       if (exists) return status::FileExists;
       break;
-    case OpenMode::CreateAlways:
-      info.size = 0;
-      break;
     case OpenMode::ReadWrite:
     case OpenMode::OverwriteExisting:
       if (!exists) return found;
       if (mode == OpenMode::OverwriteExisting && (info.attributes & attr::ReparsePoint)) return status::AccessDenied;
       if (mode == OpenMode::ReadWrite) (void)inner_.open(path, OpenMode::Read, reader);
       break;
-    case OpenMode::Append:
-    case OpenMode::Read:
+    default:
       break;
   }
   file = std::make_unique<DiscardingHandle>(std::move(reader), exists ? info.size : 0);

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Files.h"
@@ -71,6 +72,13 @@ class RecordedFiles : public Files {
   std::set<std::string> removed_;                   // preview: what is gone
   std::map<std::string, std::uint32_t> attributes_;  // preview: attributes set
   std::map<std::string, std::uint64_t> sizes_;       // perform: sizes before an overwrite
+  // Preview: what the listings showed of each entry. A preview never changes the disk, so
+  // a file's metadata read once stays true for the rest of it; a path resolved once by a
+  // listing is not resolved again for each check of the same file.
+  std::unordered_map<std::string, FindEntry> listed_;
+  // Preview: each full listing as the disk gave it, by pattern; a walk that lists a folder
+  // again (a shred lists it, then removes what is left) reads it once.
+  std::unordered_map<std::string, std::vector<FindEntry>> listings_;
   bool ownError_ = false;
   Status lastError_ = status::Success;
 };
