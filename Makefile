@@ -3,10 +3,11 @@
 #   make test    builds every backend and runs every test
 #   make run     builds and starts the program on its default machine folder
 #   make bench   runs the benchmarks under bench/
+#   make package builds the Debian package (build/purgavia_<version>_<arch>.deb)
 
 JOBS ?= 2
 
-.PHONY: all deps deps-test build build-native build-asan build-windows test run bench clean
+.PHONY: all deps deps-test build build-native build-asan build-windows test run bench package clean
 
 all: build
 
@@ -40,6 +41,9 @@ test: deps-test build build-asan
 
 run: build-native
 	bash scripts/run.sh
+
+package: build-native
+	cd build && cpack -G DEB
 
 bench: build-native
 	bash bench/run-all.sh

@@ -10,4 +10,5 @@ bash bench/regcleaner.sh
 bash bench/urlcache.sh build
 bash bench/dll-scan.sh build
 bash bench/memory.sh build
+bash bench/preview.sh build
 bash bench/first-idle-wine.sh

@@ -7,6 +7,8 @@
 
 #include "commands/CleaningRuns.h"
 
+#include "commands/CleanSummaryCommands.h"
+
 #include <memory>
 #include <vector>
 
@@ -178,10 +180,14 @@ void runCleaning(const CleaningRun& run, EngineObject& engine, std::string_view 
     const bool set = position < flags.size() && isFlagSet(flags[position]);
     const FlagStep& step = run.steps[position];
     if (const CleaningStep action = set ? step.whenSet : step.whenClear) {
+      if (context.beforeStep) context.beforeStep(position);
       engine::skipFailure([&] { action(engine, context); });
     }
   }
-  if (run.afterSteps) engine::skipFailure([&] { run.afterSteps(engine, context); });
+  if (run.afterSteps) {
+    if (context.beforeStep) context.beforeStep(run.steps.size());
+    engine::skipFailure([&] { run.afterSteps(engine, context); });
+  }
 }
 
 void runCleaning(const Engine& engine, const CleaningRun& run, std::string_view flagList,
@@ -192,17 +198,8 @@ void runCleaning(const Engine& engine, const CleaningRun& run, std::string_view 
 }
 
 Flow runCleaningCommand(Program& program, std::string_view command, const std::string& args) {
-  const CleaningRun* run = findCleaningRun(command);
-  // A target whose engine class is not built yet has nothing to run.
-  if (!run || (run->steps.empty() && !run->afterSteps)) return Flow::Continue;
-  CleaningRunContext context;
-  context.log = program.main ? &program.main->engineLog() : nullptr;
-  context.homePage = [&program]() -> std::string {
-    return program.main && program.main->loaded() ? program.main->skin().GetVariable("_root.HomePage") : "";
-  };
-  context.cleanRecBen = &program.state.CleanRecBen;
-  runCleaning(program.engine, *run, args, context);
-  return Flow::Continue;
+  // Recorded, so that the page can show what was removed and what could not be.
+  return cleanWithSummary(program, command, args);
 }
 
 }  // namespace pgv::shell

@@ -5,6 +5,7 @@ import { h, uid, fill } from './dom.js';
 import { t, languageOf } from './texts.js';
 import * as S from './skin.js';
 import { memoryPage } from './memorypage.js';
+import { previewButton, reportPanel, noteReport } from './cleanreport.js';
 
 const W = 'mainfrm';
 const root = (name) => `_root.${name}`;
@@ -206,7 +207,8 @@ function cleanGroup(key, names, command, enabledVar = null, ...extra) {
     actions(
       button('selectAll', () => names.forEach((name) => setv(name, 'true'))),
       button('selectNone', () => names.forEach((name) => setv(name, 'false'))),
-      button('clean', () => cmd(command, names.map(flag).join(',')), { class: 'primary', 'data-command': command })));
+      button('clean', () => cmd(command, names.map(flag).join(',')), { class: 'primary', 'data-command': command }),
+      previewButton(command, () => names.map(flag).join(','))));
   if (enabledVar) {
     bind(() => {
       const missing = v(enabledVar) === '0';
@@ -443,6 +445,7 @@ function pluginsPage() {
         actions(...list.selectButtons(),
           list.actOnTicked('cleanSelected', (names) => cmd('IDC_FS_CLEANPLUGIN', names.map((name) => `${name}|`).join('')),
             'IDC_FS_CLEANPLUGIN'),
+          previewButton('IDC_FS_CLEANPLUGIN', () => list.selected().map((name) => `${name}|`).join('')),
           button('pluginEditor', () => showView('plugins', 'restore')))),
       group('pluginEditor',
         field('PluginNameVlaue_Reg_New', 'pluginName'),
@@ -656,7 +659,7 @@ function buildFrame() {
         button('help', () => cmd('IDC_FS_HELP')),
         button('minimize', () => cmd('IDC_FS_MINIMIZE')),
         button('close', () => cmd('IDC_FS_CLOSE')))),
-    progressPanel(), backgroundNote(),
+    progressPanel(), backgroundNote(), reportPanel(bind),
     h('div', { class: 'body' }, nav, h('main', { id: 'page', tabindex: '-1' })));
   headerBinders = binders;
   binders = null;
@@ -733,6 +736,7 @@ function appendTo(listVar, item) {
 }
 
 export function programSet(name, value) {
+  noteReport(name);
   if (TICKED_LISTS[name]) tickSet(TICKED_LISTS[name]).clear();
   if (name === '_root.DoAdd_SFI' && value === 'true') appendTo('ShredFileList', v('CurrentItem_SFI'));
   if (name === '_root.DoAdd_SFO' && value === 'true') appendTo('ShredFolderList', v('CurrentItem_SFO'));

@@ -590,3 +590,8 @@ export function t(key, values) {
   if (values) for (const [name, value] of Object.entries(values)) text = text.replace(`{${name}}`, value);
   return text;
 }
+
+// A page module's own texts, merged into the tables (its keys are its own).
+export function addTexts(code, entries) {
+  Object.assign(tables[code], entries);
+}

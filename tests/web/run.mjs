@@ -769,3 +769,35 @@ test('the scheduler page stores a schedule, shows it again, and the schedule run
     assert.equal(await ended(run, 6000), 'still running');
   });
 });
+
+test('the Windows page previews what a clean would remove, "Clean now" removes it, and the summary follows', async () => {
+  const machine = newMachine();
+  const users = join(machine, 'drive_c', 'Documents and Settings');
+  const user = readdirSync(users).find((name) => name !== 'All Users' && name !== 'Default User');
+  const temp = readdirSync(join(users, user, 'Local Settings')).find((name) => name.toLowerCase() === 'temp');
+  const trace = join(users, user, 'Local Settings', temp, '~DF3A2B.tmp');
+  assert.ok(existsSync(trace), trace);
+  await usingProgram(machine, async (run, context, address) => {
+    const page = await openPage(context, address);
+    await goTo(page, 'Windows');
+    await page.locator('#page').getByRole('button', { name: 'Select none' }).first().click();
+    await checkbox(page, 'Temporary files').check();
+    await page.locator('#page').getByRole('button', { name: 'Preview', exact: true }).click();
+    const report = page.locator('section.report');
+    await report.locator('h2', { hasText: 'What this clean would remove' }).waitFor();
+    const listed = report.locator('li', { hasText: '~DF3A2B.tmp' });
+    await listed.waitFor();
+    assert.match(await listed.innerText(), /\(2\.0 KB\)/);
+    assert.match(await report.locator('.totals').innerText(), /items, /);
+    await shot(page, '40-windows-preview');
+    assert.ok(existsSync(trace), 'the preview removed nothing');
+
+    await report.getByRole('button', { name: 'Clean now' }).click();
+    await report.locator('h2', { hasText: 'What the clean removed' }).waitFor();
+    await report.locator('li', { hasText: '~DF3A2B.tmp' }).waitFor();
+    await page.waitForFunction(() => document.body.dataset.idle === 'ready');
+    await shot(page, '41-windows-summary');
+    assert.equal(existsSync(trace), false);
+    assert.deepEqual(page.problems, []);
+  });
+});
