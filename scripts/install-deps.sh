@@ -5,6 +5,7 @@ set -euo pipefail
 what=${1:-all}
 
 need=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev pkg-config nlohmann-json3-dev libboost-dev
+      libyaml-cpp-dev
       g++-mingw-w64-i686 g++-mingw-w64-x86-64)
 if [ "$what" != build ]; then
   # libmsiecf-utils: an independent reader of the index.dat files the cleaner writes.

@@ -35,6 +35,7 @@ inline constexpr const char* kUsage =
     "usage: purgavia [--machine DIR] [--skin web|stdio] [--port N] [--no-browser]\n"
     "                [--timers real|manual] [--clock YYYY-MM-DDTHH:MM:SS]\n"
     "       purgavia init-machine DIR [--demo]\n"
+    "       purgavia prefixes [--json]\n"
     "       purgavia --help | --version\n";
 
 // --help: the usage, then one line per option and per subcommand.
@@ -53,7 +54,9 @@ inline constexpr const char* kHelp =
     "\n"
     "Subcommands:\n"
     "  init-machine DIR [--demo]  create a fresh Windows XP machine folder in DIR (a new or\n"
-    "                     empty folder); --demo adds traces for every page to find\n";
+    "                     empty folder); --demo adds traces for every page to find\n"
+    "  prefixes [--json]  list the Wine prefixes of the user (Wine, Steam, Lutris, Bottles,\n"
+    "                     PlayOnLinux, Heroic): program, installed, last use, size, in use\n";
 
 // "purgavia 1.2.3".
 std::string versionLine();

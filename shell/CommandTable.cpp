@@ -44,6 +44,7 @@ constexpr Command kCommands[] = {
     {"IDC_FS_YAHOO", runCleaningCommand, Busy},
     {"IDC_FS_WIN", runCleaningCommand, Busy},
     {"IDC_FS_MO", runCleaningCommand, Busy},
+    {"IDC_FS_WINEPREFIX", runCleaningCommand, Busy},
     // Internet Explorer privacy switches: the completion box follows each, whatever happened.
     {"IDC_FS_HIDETYPEDURLS", runPrivacySwitch, Completion},
     {"IDC_FS_SHOWTYPEDURLS", runPrivacySwitch, Completion},
