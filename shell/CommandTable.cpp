@@ -10,6 +10,7 @@
 #include "commands/PluginCommands.h"
 #include "commands/RegCleanerCommands.h"
 #include "commands/ShredderCommands.h"
+#include "commands/WinePrefixCommands.h"
 #include "shell/CommandHandlers.h"
 #include "shell/Dispatcher.h"
 #include "shell/MainWindow.h"
@@ -45,6 +46,7 @@ constexpr Command kCommands[] = {
     {"IDC_FS_WIN", runCleaningCommand, Busy},
     {"IDC_FS_MO", runCleaningCommand, Busy},
     {"IDC_FS_WINEPREFIX", runCleaningCommand, Busy},
+    {"IDC_FS_WINEPREFIXES", listWinePrefixes, Busy},
     // Internet Explorer privacy switches: the completion box follows each, whatever happened.
     {"IDC_FS_HIDETYPEDURLS", runPrivacySwitch, Completion},
     {"IDC_FS_SHOWTYPEDURLS", runPrivacySwitch, Completion},

@@ -18,6 +18,7 @@
 #include "engine/services/TextHelpers.h"
 #include "engine/services/cRegistry.h"
 #include "engine/shredder/Shredder.h"
+#include "platform/Codepage.h"
 #include "platform/HiveBackups.h"
 #include "platform/Platform.h"
 
@@ -36,12 +37,10 @@ constexpr std::string_view kBrowserKeptNames[] = {"Local Storage", "Session Stor
 constexpr const char* kShaderCaches[] = {"D3DSCache",    "NVIDIA\\DXCache", "NVIDIA\\GLCache", "AMD\\DxCache",
                                          "AMD\\DxcCache", "AMD\\GLCache",    "AMD\\VkCache"};
 
-bool equalsNoCase(std::string_view a, std::string_view b) { return upperText(a) == upperText(b); }
-
 template <std::size_t N>
 bool isOneOf(std::string_view name, const std::string_view (&names)[N]) {
   for (std::string_view candidate : names) {
-    if (equalsNoCase(name, candidate)) return true;
+    if (platform::equalsNoCase(name, candidate)) return true;
   }
   return false;
 }
@@ -54,8 +53,8 @@ std::optional<std::string> modernLocalAppData(const std::string& value) {
   const std::vector<std::string> parts = splitText(path, '\\');
   if (parts.size() != 5 || !isMachinePath(path)) return std::nullopt;
   const std::string& user = parts[2];
-  if (!equalsNoCase(parts[1], "users") || user.empty() || user == "." || user == ".." ||
-      !equalsNoCase(parts[3], "AppData") || !equalsNoCase(parts[4], "Local"))
+  if (!platform::equalsNoCase(parts[1], "users") || user.empty() || user == "." || user == ".." ||
+      !platform::equalsNoCase(parts[3], "AppData") || !platform::equalsNoCase(parts[4], "Local"))
     return std::nullopt;
   return path;
 }

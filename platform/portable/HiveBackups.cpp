@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "platform/portable/MachineFolder.h"
+#include "platform/Platform.h"
 
 namespace pgv::platform {
 namespace {
@@ -55,8 +55,7 @@ class MachineHiveBackups final : public HiveBackups {
 }  // namespace
 
 std::unique_ptr<HiveBackups> openHiveBackups(Platform& platform) {
-  const portable::MachineFolder* machine = portable::machineFolderOf(platform);
-  return std::make_unique<MachineHiveBackups>(machine ? machine->root() : std::string());
+  return std::make_unique<MachineHiveBackups>(platform.machineFolder());
 }
 
 }  // namespace pgv::platform

@@ -17,10 +17,6 @@
 
 #include "platform/Status.h"
 
-namespace pgv::platform {
-class Platform;
-}
-
 namespace pgv::platform::portable {
 
 class MachineFolder {
@@ -53,9 +49,5 @@ class MachineFolder {
  private:
   std::string root_;
 };
-
-// The machine folder of a platform that openPlatform() opened; null for any other
-// platform object (a test's decorator, for example).
-const MachineFolder* machineFolderOf(Platform& platform);
 
 }  // namespace pgv::platform::portable

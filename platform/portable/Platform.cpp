@@ -39,7 +39,7 @@ class PortablePlatform : public Platform {
   Clock& clock() override { return *clock_; }
   Environment& environment() override { return environment_; }
   TypeLibReader& typeLibReader() override { return typeLibs_; }
-  const portable::MachineFolder& machine() const { return machine_; }
+  std::string machineFolder() const override { return machine_.root(); }
 
  private:
   portable::MachineFolder machine_;
@@ -54,11 +54,6 @@ class PortablePlatform : public Platform {
 };
 
 }  // namespace
-
-const portable::MachineFolder* portable::machineFolderOf(Platform& platform) {
-  const auto* portablePlatform = dynamic_cast<const PortablePlatform*>(&platform);
-  return portablePlatform ? &portablePlatform->machine() : nullptr;
-}
 
 std::unique_ptr<Platform> openPlatform(const PlatformOptions& options, std::string& error) {
   const std::string& folder = options.machineFolder;

@@ -4,18 +4,14 @@
 
 #include <cctype>
 
+#include "platform/Codepage.h"
+
 namespace pgv::platform {
 namespace {
 
 constexpr int kMaxDepth = 64;
 
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
+bool sameName(std::string_view a, std::string_view b) { return equalsNoCase(a, b); }
 
 class Reader {
  public:
