@@ -7,6 +7,8 @@
 
 #include "commands/CleaningRuns.h"
 
+#include "commands/CleanSummaryCommands.h"
+
 #include <memory>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "engine/api/Opera.h"
 #include "engine/api/WinePrefix.h"
 #include "engine/api/YahooMessenger.h"
+#include "engine/services/CacheEntries.h"
 #include "engine/services/SkipFailure.h"
 #include "engine/services/TextHelpers.h"
 #include "shell/Engine.h"
@@ -32,18 +35,7 @@ namespace {
 
 // Internet Explorer (engine IE): position 3 lists the URL cache and deletes every entry
 // of the list, first to last (an empty list: no call); afterSteps passes the start page.
-void cleanUrlCache(EngineObject& engine, CleaningRunContext&) {
-  auto& ie = static_cast<IE&>(engine);
-  const std::string list = ie.get_cache_list();
-  if (list.empty()) return;
-  for (std::string::size_type start = 0;;) {
-    const auto cut = list.find("||", start);
-    const std::string url = list.substr(start, cut == std::string::npos ? std::string::npos : cut - start);
-    engine::skipFailure([&] { ie.delete_cache_entry(url); });
-    if (cut == std::string::npos) return;
-    start = cut + 2;
-  }
-}
+void cleanUrlCache(EngineObject& engine, CleaningRunContext&) { engine::deleteEveryCacheEntry(static_cast<IE&>(engine)); }
 void passHomePage(EngineObject& engine, CleaningRunContext& context) {
   static_cast<IE&>(engine).SetHomePage(context.homePage ? context.homePage() : std::string());
 }
@@ -202,10 +194,14 @@ void runCleaning(const CleaningRun& run, EngineObject& engine, std::string_view 
     const bool set = position < flags.size() && isFlagSet(flags[position]);
     const FlagStep& step = run.steps[position];
     if (const CleaningStep action = set ? step.whenSet : step.whenClear) {
+      if (context.beforeStep) context.beforeStep(position);
       engine::skipFailure([&] { action(engine, context); });
     }
   }
-  if (run.afterSteps) engine::skipFailure([&] { run.afterSteps(engine, context); });
+  if (run.afterSteps) {
+    if (context.beforeStep) context.beforeStep(run.steps.size());
+    engine::skipFailure([&] { run.afterSteps(engine, context); });
+  }
 }
 
 void runCleaning(const Engine& engine, const CleaningRun& run, std::string_view flagList,
@@ -216,17 +212,8 @@ void runCleaning(const Engine& engine, const CleaningRun& run, std::string_view 
 }
 
 Flow runCleaningCommand(Program& program, std::string_view command, const std::string& args) {
-  const CleaningRun* run = findCleaningRun(command);
-  // A target whose engine class is not built yet has nothing to run.
-  if (!run || (run->steps.empty() && !run->afterSteps)) return Flow::Continue;
-  CleaningRunContext context;
-  context.log = program.main ? &program.main->engineLog() : nullptr;
-  context.homePage = [&program]() -> std::string {
-    return program.main && program.main->loaded() ? program.main->skin().GetVariable("_root.HomePage") : "";
-  };
-  context.cleanRecBen = &program.state.CleanRecBen;
-  runCleaning(program.engine, *run, args, context);
-  return Flow::Continue;
+  // Recorded, so that the page can show what was removed and what could not be.
+  return cleanWithSummary(program, command, args);
 }
 
 }  // namespace pgv::shell

@@ -51,6 +51,10 @@ struct CleaningRunContext {
   // Set to true by the steps that do something the log file does not show (the recycle
   // bins, the clipboard); never cleared by a run. Null: not reported.
   bool* cleanRecBen = nullptr;
+  // Called before the step of each position that runs, with its position, and before
+  // afterSteps with the row's step count. Null: nobody asks (a recorded clean groups what
+  // each step removes by it).
+  std::function<void(std::size_t position)> beforeStep;
 };
 
 // One engine call (or a few) of a run. It throws to fail; the run skips it and goes on.

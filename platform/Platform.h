@@ -6,15 +6,19 @@
 #include <memory>
 #include <string>
 
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"
+#include "platform/RecycleBins.h"
 #include "platform/Registry.h"
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
 #include "platform/SystemInfo.h"
 #include "platform/TypeLibReader.h"
+#include "platform/UrlCache.h"
+#include "platform/UrlHistory.h"
 
 namespace pgv::platform {
 
@@ -37,6 +41,14 @@ class Platform {
   // the main program installs its skin host's here; null until it does.
   Shell* shell() const { return shell_; }
   void setShell(Shell* shell) { shell_ = shell; }
+
+  // Every service that an openX(platform) function opens passes through here before the
+  // caller gets it, so that a decorator of the platform (the recording of a preview or of
+  // a clean) can wrap it. The platform itself keeps the service as it is.
+  virtual std::unique_ptr<UrlCache> wrap(std::unique_ptr<UrlCache> service) { return service; }
+  virtual std::unique_ptr<UrlHistory> wrap(std::unique_ptr<UrlHistory> service) { return service; }
+  virtual std::unique_ptr<RecycleBins> wrap(std::unique_ptr<RecycleBins> service) { return service; }
+  virtual std::unique_ptr<Clipboard> wrap(std::unique_ptr<Clipboard> service) { return service; }
 
  private:
   Shell* shell_ = nullptr;

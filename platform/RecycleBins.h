@@ -11,6 +11,7 @@
 // that is itself a link is not entered; the drive that maps to the host's root is never
 // touched, nor the Linux desktop's own trash.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/Status.h"
@@ -26,6 +27,9 @@ class RecycleBins {
   // sound). Success also when there was nothing to empty; nothing is asked of the user.
   // Otherwise the first failure, after every bin has been tried.
   [[nodiscard]] virtual Status emptyAll() = 0;
+  // SHQueryRecycleBinA(no root: every drive): how many items the bins hold and their size
+  // in bytes, what emptyAll() would remove. Both 0 when the bins are empty.
+  [[nodiscard]] virtual Status contents(std::uint64_t& items, std::uint64_t& bytes) = 0;
   // SHUpdateRecycleBinIcon: the desktop's recycle-bin icon shows the bins' state again.
   virtual void updateIcon() = 0;
 };

@@ -36,6 +36,8 @@ inline constexpr const char* kUsage =
     "                [--timers real|manual] [--clock YYYY-MM-DDTHH:MM:SS]\n"
     "       purgavia init-machine DIR [--demo]\n"
     "       purgavia prefixes [--json]\n"
+    "       purgavia clean --profile NAME [--machine DIR] [--preview] [--json]\n"
+    "       purgavia profiles [--machine DIR]\n"
     "       purgavia --help | --version\n";
 
 // --help: the usage, then one line per option and per subcommand.
@@ -56,7 +58,16 @@ inline constexpr const char* kHelp =
     "  init-machine DIR [--demo]  create a fresh Windows XP machine folder in DIR (a new or\n"
     "                     empty folder); --demo adds traces for every page to find\n"
     "  prefixes [--json]  list the Wine prefixes of the user (Wine, Steam, Lutris, Bottles,\n"
-    "                     PlayOnLinux, Heroic): program, installed, last use, size, in use\n";
+    "                     PlayOnLinux, Heroic): program, installed, last use, size, in use\n"
+    "  clean --profile NAME [--machine DIR] [--preview] [--json]\n"
+    "                     clean what the profile's stored choices select, without a skin, as\n"
+    "                     a scheduled run does, and print what was removed and what could\n"
+    "                     not; --preview lists what would be removed and removes nothing;\n"
+    "                     --json prints one JSON document. Exit status 0: all removed,\n"
+    "                     1: some items could not be removed, 2: bad arguments, a machine\n"
+    "                     that cannot be used (or that a running Purgavia or Wine holds)\n"
+    "                     or an unknown profile\n"
+    "  profiles [--machine DIR]  list the stored profiles\n";
 
 // "purgavia 1.2.3".
 std::string versionLine();

@@ -4,6 +4,7 @@
 // yet; its command runs only the dispatcher's opening and closing steps. A new subsystem
 // adds its rows here and nothing else: no forwarding functions.
 
+#include "commands/CleanSummaryCommands.h"
 #include "commands/CleaningRuns.h"
 #include "commands/DllCleaner.h"
 #include "commands/IECommands.h"
@@ -47,6 +48,8 @@ constexpr Command kCommands[] = {
     {"IDC_FS_MO", runCleaningCommand, Busy},
     {"IDC_FS_WINEPREFIX", runCleaningCommand, Busy},
     {"IDC_FS_WINEPREFIXES", listWinePrefixes, Busy},
+    // What a clean of a cleaning page would remove ("IDC_FS_PREVIEW" "<command>|<argument>").
+    {"IDC_FS_PREVIEW", previewClean, Busy},
     // Internet Explorer privacy switches: the completion box follows each, whatever happened.
     {"IDC_FS_HIDETYPEDURLS", runPrivacySwitch, Completion},
     {"IDC_FS_SHOWTYPEDURLS", runPrivacySwitch, Completion},
@@ -84,7 +87,7 @@ constexpr Command kCommands[] = {
     {"IDC_FS_PLUGIN_NEW", pluginNew},
     {"IDC_FS_BROWSE_FF", pluginBrowseFile},
     {"IDC_FS_BROWSE_FOLDERS", pluginBrowseFolder},
-    {"IDC_FS_CLEANPLUGIN", cleanPlugins, Busy},
+    {"IDC_FS_CLEANPLUGIN", cleanWithSummary, Busy},
     {"IDC_FS_HPLUGINS", sendInstalledPlugins},
     {"IDC_FS_SPLUGINS", sendAllPlugins},
     // Scheduler.

@@ -43,17 +43,22 @@ class Engine {
   const std::string& libraryPath() const { return library_->path(); }
   // Writes the library's registration into the machine's registry.
   bool registerServer() const { return register_() == PGVX_S_OK; }
+  // Makes the library work on another platform object from now on (a recording platform
+  // for the time of a preview or a recorded clean; then the program's own again).
+  void attach(platform::Platform& platform) const { attach_(&platform); }
 
   // The HKEY_CLASSES_ROOT key whose InprocServer32 names the library.
   static std::string registrationKey();
 
  private:
-  Engine(std::unique_ptr<platform::Library> library, PGVX_CreateObjectFn create, PGVX_RegisterServerFn reg)
-      : library_(std::move(library)), create_(create), register_(reg) {}
+  Engine(std::unique_ptr<platform::Library> library, PGVX_CreateObjectFn create, PGVX_RegisterServerFn reg,
+         PGVX_AttachFn attach)
+      : library_(std::move(library)), create_(create), register_(reg), attach_(attach) {}
 
   std::unique_ptr<platform::Library> library_;
   PGVX_CreateObjectFn create_;
   PGVX_RegisterServerFn register_;
+  PGVX_AttachFn attach_;
 };
 
 }  // namespace pgv::shell

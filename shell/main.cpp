@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/CleanCommand.h"
 #include "shell/CommandLine.h"
 #include "shell/InitMachine.h"
 #include "shell/Launcher.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
   if (const auto answered = answerQuestions(args)) return *answered;
   if (!args.empty() && args[0] == "init-machine") return runInitMachine(args);
   if (!args.empty() && args[0] == "prefixes") return pgv::shell::runPrefixesCommand({args.begin() + 1, args.end()});
+  if (!args.empty() && args[0] == "clean") return pgv::shell::runCleanCommand(args);
+  if (!args.empty() && args[0] == "profiles") return pgv::shell::runProfilesCommand(args);
   std::string error;
   const auto options = pgv::shell::parseCommandLine(args, error);
   if (!options) return usage(error);

@@ -64,5 +64,6 @@ void registerCleanersClasses(ClassFactory& factory);
 void registerShredderClasses(ClassFactory& factory);
 void registerPluginsClasses(ClassFactory& factory);
 void registerRegcleanerClasses(ClassFactory& factory);
+void registerSchedulerClasses(ClassFactory& factory);
 
 }  // namespace pgv::engine

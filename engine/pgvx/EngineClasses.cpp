@@ -10,6 +10,7 @@ void registerEngineClasses(ClassFactory& factory) {
   registerShredderClasses(factory);
   registerPluginsClasses(factory);
   registerRegcleanerClasses(factory);
+  registerSchedulerClasses(factory);
 }
 
 }  // namespace pgv::engine

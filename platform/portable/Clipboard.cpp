@@ -2,6 +2,7 @@
 // tools (POSIX).
 
 #include "platform/Clipboard.h"
+#include "platform/Platform.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -64,6 +65,8 @@ Status DesktopClipboard::empty() {
 
 }  // namespace
 
-std::unique_ptr<Clipboard> openClipboard(Platform&) { return std::make_unique<DesktopClipboard>(); }
+std::unique_ptr<Clipboard> openClipboard(Platform& platform) {
+  return platform.wrap(std::unique_ptr<Clipboard>(std::make_unique<DesktopClipboard>()));
+}
 
 }  // namespace pgv::platform

@@ -44,6 +44,7 @@ class FolderRecycleBins : public RecycleBins {
   explicit FolderRecycleBins(Files& files) : files_(files) {}
 
   Status emptyAll() override;
+  Status contents(std::uint64_t& items, std::uint64_t& bytes) override;
   // A machine folder has no desktop icon to redraw.
   void updateIcon() override {}
 
@@ -53,12 +54,17 @@ class FolderRecycleBins : public RecycleBins {
   // Removes a folder with everything below it, links as links.
   Status removeTree(const std::string& folder);
   Status removeEntry(const std::string& path, const FindEntry& entry);
+  // The bin folders of every fixed drive that emptyAll() enters.
+  std::vector<std::string> binFolders();
+  // Counts what emptyBin() would remove: every file and link below, with its size.
+  enum class BinLevel { Bin, PerUser, Inside };
+  void countBin(const std::string& folder, BinLevel level, std::uint64_t& items, std::uint64_t& bytes);
 
   Files& files_;
 };
 
-Status FolderRecycleBins::emptyAll() {
-  Status result = status::Success;
+std::vector<std::string> FolderRecycleBins::binFolders() {
+  std::vector<std::string> bins;
   for (const std::string& root : files_.logicalDrives()) {
     if (files_.driveType(root) != drivetype::Fixed) continue;
     for (const char* name : kBinNames) {
@@ -66,10 +72,40 @@ Status FolderRecycleBins::emptyAll() {
       const std::uint32_t a = files_.attributes(bin);
       // A bin that is a link is never entered: emptying it would empty its target.
       if (a == attr::Invalid || !(a & attr::Directory) || (a & attr::ReparsePoint)) continue;
-      keepFirst(result, emptyBin(bin, true));
+      bins.push_back(bin);
     }
   }
+  return bins;
+}
+
+Status FolderRecycleBins::emptyAll() {
+  Status result = status::Success;
+  for (const std::string& bin : binFolders()) keepFirst(result, emptyBin(bin, true));
   return result;
+}
+
+Status FolderRecycleBins::contents(std::uint64_t& items, std::uint64_t& bytes) {
+  items = 0;
+  bytes = 0;
+  for (const std::string& bin : binFolders()) countBin(bin, BinLevel::Bin, items, bytes);
+  return status::Success;
+}
+
+void FolderRecycleBins::countBin(const std::string& folder, BinLevel level, std::uint64_t& items,
+                                 std::uint64_t& bytes) {
+  std::vector<FindEntry> entries;
+  if (files_.find(folder + "\\*", entries) != status::Success) return;
+  for (const FindEntry& entry : entries) {
+    if (isDotEntry(entry.name) || (level != BinLevel::Inside && isBinMarker(entry.name))) continue;
+    const bool realFolder = (entry.attributes & attr::Directory) && !(entry.attributes & attr::ReparsePoint);
+    if (!realFolder) {
+      ++items;
+      bytes += entry.size;
+      continue;
+    }
+    const bool perUser = level == BinLevel::Bin && isPerUserBin(entry.name);
+    countBin(folder + "\\" + entry.name, perUser ? BinLevel::PerUser : BinLevel::Inside, items, bytes);
+  }
 }
 
 Status FolderRecycleBins::emptyBin(const std::string& bin, bool topLevel) {
@@ -113,7 +149,7 @@ Status FolderRecycleBins::removeTree(const std::string& folder) {
 }  // namespace
 
 std::unique_ptr<RecycleBins> openRecycleBins(Platform& platform) {
-  return std::make_unique<FolderRecycleBins>(platform.files());
+  return platform.wrap(std::unique_ptr<RecycleBins>(std::make_unique<FolderRecycleBins>(platform.files())));
 }
 
 }  // namespace pgv::platform

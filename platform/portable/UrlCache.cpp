@@ -60,7 +60,8 @@ Status PortableUrlCache::deleteEntry(std::string_view url) {
 }  // namespace portable
 
 std::unique_ptr<UrlCache> openUrlCache(Platform& platform) {
-  return std::make_unique<portable::PortableUrlCache>(platform.files(), platform.registry());
+  return platform.wrap(
+      std::unique_ptr<UrlCache>(std::make_unique<portable::PortableUrlCache>(platform.files(), platform.registry())));
 }
 
 }  // namespace pgv::platform

@@ -98,8 +98,8 @@ Status PortableUrlHistory::clear() {
 
 std::unique_ptr<UrlHistory> openUrlHistory(Platform& platform) {
   SystemInfo& system = platform.system();
-  return std::make_unique<portable::PortableUrlHistory>(platform.files(), platform.registry(),
-                                                        [&system] { return system.userName(); }, portable::fileTimeNow);
+  return platform.wrap(std::unique_ptr<UrlHistory>(std::make_unique<portable::PortableUrlHistory>(
+      platform.files(), platform.registry(), [&system] { return system.userName(); }, portable::fileTimeNow)));
 }
 
 }  // namespace pgv::platform

@@ -1,6 +1,7 @@
 // Win32 backend: the system clipboard.
 
 #include "platform/Clipboard.h"
+#include "platform/Platform.h"
 
 #include "platform/win32/Win32Text.h"
 
@@ -19,6 +20,8 @@ class SystemClipboard : public Clipboard {
 
 }  // namespace
 
-std::unique_ptr<Clipboard> openClipboard(Platform&) { return std::make_unique<SystemClipboard>(); }
+std::unique_ptr<Clipboard> openClipboard(Platform& platform) {
+  return platform.wrap(std::unique_ptr<Clipboard>(std::make_unique<SystemClipboard>()));
+}
 
 }  // namespace pgv::platform

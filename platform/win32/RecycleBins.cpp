@@ -1,5 +1,6 @@
 // Win32 backend: the recycle bins through the shell.
 
+#include "platform/Platform.h"
 #include "platform/RecycleBins.h"
 
 #include "platform/win32/Win32Text.h"
@@ -18,6 +19,17 @@ class ShellRecycleBins : public RecycleBins {
     return (static_cast<unsigned long>(hr) & 0xFFFF0000UL) == 0x80070000UL ? Status(hr & 0xFFFF)
                                                                           : Status(status::AccessDenied);
   }
+  Status contents(std::uint64_t& items, std::uint64_t& bytes) override {
+    SHQUERYRBINFO info{};
+    info.cbSize = sizeof info;
+    const HRESULT hr = ::SHQueryRecycleBinA(nullptr, &info);
+    items = 0;
+    bytes = 0;
+    if (FAILED(hr)) return Status(status::AccessDenied);
+    items = static_cast<std::uint64_t>(info.i64NumItems);
+    bytes = static_cast<std::uint64_t>(info.i64Size);
+    return status::Success;
+  }
   void updateIcon() override {
     // shell32 exports it without a declaration in the SDK headers.
     using UpdateIconFn = void(WINAPI*)();
@@ -32,6 +44,8 @@ class ShellRecycleBins : public RecycleBins {
 
 }  // namespace
 
-std::unique_ptr<RecycleBins> openRecycleBins(Platform&) { return std::make_unique<ShellRecycleBins>(); }
+std::unique_ptr<RecycleBins> openRecycleBins(Platform& platform) {
+  return platform.wrap(std::unique_ptr<RecycleBins>(std::make_unique<ShellRecycleBins>()));
+}
 
 }  // namespace pgv::platform

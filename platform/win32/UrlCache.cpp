@@ -1,5 +1,6 @@
 // Win32 backend only: the URL cache through WinINet's cache functions.
 
+#include "platform/Platform.h"
 #include "platform/win32/Win32UrlCache.h"
 
 
@@ -121,6 +122,8 @@ Status Win32UrlCache::deleteEntry(std::string_view url) {
 
 }  // namespace win32
 
-std::unique_ptr<UrlCache> openUrlCache(Platform&) { return std::make_unique<win32::Win32UrlCache>(); }
+std::unique_ptr<UrlCache> openUrlCache(Platform& platform) {
+  return platform.wrap(std::unique_ptr<UrlCache>(std::make_unique<win32::Win32UrlCache>()));
+}
 
 }  // namespace pgv::platform

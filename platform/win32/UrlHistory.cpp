@@ -2,6 +2,7 @@
 // container of the cache functions ("Visited:" entries) where the store's interfaces are
 // stubs (Wine's answer E_NOTIMPL and keep nothing).
 
+#include "platform/Platform.h"
 #include "platform/win32/Win32UrlCache.h"
 
 
@@ -166,6 +167,8 @@ Status Win32UrlHistory::clear() {
 
 }  // namespace win32
 
-std::unique_ptr<UrlHistory> openUrlHistory(Platform&) { return std::make_unique<win32::Win32UrlHistory>(); }
+std::unique_ptr<UrlHistory> openUrlHistory(Platform& platform) {
+  return platform.wrap(std::unique_ptr<UrlHistory>(std::make_unique<win32::Win32UrlHistory>()));
+}
 
 }  // namespace pgv::platform

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/portable/WineServer.h"
+#include "tests/support/FakeWineServer.h"
 #include "tests/support/TempDir.h"
 
 namespace pgv::platform {
@@ -518,44 +519,6 @@ TEST_F(PortableRegistryTest, ADamagedHiveRefusesTheMachineAndStaysUntouched) {
   EXPECT_EQ(PortableRegistry::open(dir_ / "absent", registry, error), status::PathNotFound);
 }
 
-// A process that holds the lock a running wineserver holds.
-class FakeWineServer {
- public:
-  explicit FakeWineServer(const std::string& lockFile) {
-    int ready[2];
-    EXPECT_EQ(::pipe(ready), 0);
-    EXPECT_EQ(::pipe(stop_), 0);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(stop_[1]);  // so that the parent closing its end ends the read below
-      const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0600);
-      struct flock lock {};
-      lock.l_type = F_WRLCK;
-      lock.l_whence = SEEK_SET;
-      const char ok = (fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0) ? 'y' : 'n';
-      (void)!::write(ready[1], &ok, 1);
-      char c;
-      (void)!::read(stop_[0], &c, 1);
-      ::_exit(0);
-    }
-    char ok = 'n';
-    EXPECT_EQ(::read(ready[0], &ok, 1), 1);
-    EXPECT_EQ(ok, 'y');
-    ::close(ready[0]);
-    ::close(ready[1]);
-  }
-  ~FakeWineServer() {
-    ::close(stop_[1]);
-    ::close(stop_[0]);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-  }
-
- private:
-  pid_t pid_ = -1;
-  int stop_[2] = {-1, -1};
-};
-
 TEST_F(PortableRegistryTest, ARunningWineServerRefusesTheMachine) {
   struct stat st {};
   ASSERT_EQ(::stat(dir_.path().c_str(), &st), 0);
@@ -571,7 +534,7 @@ TEST_F(PortableRegistryTest, ARunningWineServerRefusesTheMachine) {
   write("wineserver", name + "\n");
   ::mkdir((temporary / server).c_str(), 0700);
   {
-    FakeWineServer wine(temporary / server + "/lock");
+    test::FakeWineServer wine(temporary / server + "/lock");
     EXPECT_TRUE(wineServerRunning(dir_.path()));
     std::unique_ptr<PortableRegistry> registry;
     std::string error;
@@ -587,7 +550,7 @@ TEST_F(PortableRegistryTest, ARunningWineServerRefusesTheMachine) {
   const std::string serverDir = upstream + "/" + server;
   ::mkdir(serverDir.c_str(), 0700);
   {
-    FakeWineServer wine(serverDir + "/lock");
+    test::FakeWineServer wine(serverDir + "/lock");
     EXPECT_TRUE(wineServerRunning(dir_.path()));
   }
   ::unlink((serverDir + "/lock").c_str());

@@ -98,6 +98,20 @@ TEST_F(RecycleBins, EmptiesTheBinsOfEveryFixedDriveAndNothingElse) {
   EXPECT_EQ(bins->emptyAll(), platform::status::Success);
 }
 
+TEST_F(RecycleBins, ContentsCountWhatEmptyingRemoves) {
+  const auto bins = platform::openRecycleBins(machine.platform());
+  std::uint64_t items = 0, bytes = 0;
+  ASSERT_EQ(bins->contents(items, bytes), platform::status::Success);
+  // C: INFO2, Dc1.doc, Dc2\inside.txt and the two links; D: INFO2 and DD1.TXT. Neither the
+  // desktop.ini nor the CD-ROM's bin counts; a link counts as itself (no size).
+  EXPECT_EQ(items, 7u);
+  EXPECT_EQ(bytes, 5u + 12u + 12u + 5u + 12u);
+  ASSERT_EQ(bins->emptyAll(), platform::status::Success);
+  ASSERT_EQ(bins->contents(items, bytes), platform::status::Success);
+  EXPECT_EQ(items, 0u);
+  EXPECT_EQ(bytes, 0u);
+}
+
 TEST_F(RecycleBins, ABinThatIsALinkIsNotEntered) {
   const std::string c = machine.hostC("");
   hostFolder(outside.path() + "/elsewhere");

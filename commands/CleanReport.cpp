@@ -1,0 +1,162 @@
+// The preview list and the clean summary.
+
+#include "commands/CleanReport.h"
+
+#include <cstdio>
+#include <map>
+
+#include "commands/CleaningOptions.h"
+
+namespace pgv::shell {
+namespace {
+
+constexpr const char* kPluginPrefix = "PLUGIN:";
+
+void splitGroup(const std::string& group, std::string& target, std::string& option) {
+  if (group.rfind(kPluginPrefix, 0) == 0) {
+    target = "Plug-ins";
+    option = group.substr(std::char_traits<char>::length(kPluginPrefix));
+    return;
+  }
+  option = group;
+  for (const CleaningOptions& options : cleaningOptions()) {
+    for (const char* box : options.checkBoxes) {
+      if (group == box) target = options.target;
+    }
+  }
+  if (group == "_root.HomePage") target = "Internet Explorer";
+}
+
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+          out += escaped;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string entryJson(const platform::CleanRecord& r) {
+  std::string out = "{\"kind\":" + quoted(platform::recordKindName(r.kind)) + ",\"path\":" + quoted(r.path) +
+                    ",\"bytes\":" + std::to_string(r.bytes) + ",\"items\":" + std::to_string(r.items);
+  if (r.outcome == platform::status::Success) return out + ",\"removed\":true}";
+  return out + ",\"removed\":false,\"reason\":" + quoted(failureReason(r.outcome)) + "}";
+}
+
+std::string sizeText(std::uint64_t bytes) {
+  char text[32];
+  if (bytes < 1024) return std::to_string(bytes) + " bytes";
+  const double value = static_cast<double>(bytes);
+  if (bytes < 1024 * 1024) std::snprintf(text, sizeof text, "%.1f KB", value / 1024);
+  else std::snprintf(text, sizeof text, "%.1f MB", value / (1024 * 1024));
+  return text;
+}
+
+}  // namespace
+
+std::string pluginGroup(const std::string& pluginName) { return kPluginPrefix + pluginName; }
+
+std::string failureReason(platform::Status status) {
+  switch (status) {
+    case platform::status::SharingViolation: return "in use by another program";
+    case platform::status::AccessDenied: return "access denied";
+    case platform::status::DirNotEmpty: return "the folder still holds files that could not be removed";
+    case platform::status::NotSupported: return "not available on this machine";
+    default: return platform::describeStatus(status);
+  }
+}
+
+CleanReport makeCleanReport(const std::vector<platform::CleanRecord>& records, bool preview) {
+  CleanReport report;
+  report.preview = preview;
+  std::map<std::string, std::size_t> groupIndex;
+  for (const platform::CleanRecord& record : records) {
+    if (!platform::isRemoval(record.kind)) {
+      report.settings.push_back(record);
+      continue;
+    }
+    auto [at, fresh] = groupIndex.emplace(record.group, report.groups.size());
+    if (fresh) {
+      CleanReport::Group group;
+      splitGroup(record.group, group.target, group.option);
+      report.groups.push_back(std::move(group));
+    }
+    CleanReport::Group& group = report.groups[at->second];
+    group.entries.push_back(record);
+    if (record.outcome == platform::status::Success) {
+      group.items += record.items;
+      group.bytes += record.bytes;
+    } else {
+      ++group.failed;
+    }
+  }
+  for (const CleanReport::Group& group : report.groups) {
+    report.items += group.items;
+    report.bytes += group.bytes;
+    report.failed += group.failed;
+  }
+  return report;
+}
+
+std::string toJson(const CleanReport& report) {
+  std::string out = std::string("{\"preview\":") + (report.preview ? "true" : "false") + ",\"groups\":[";
+  for (std::size_t g = 0; g < report.groups.size(); ++g) {
+    const CleanReport::Group& group = report.groups[g];
+    if (g) out += ",";
+    out += "{\"target\":" + quoted(group.target) + ",\"option\":" + quoted(group.option) +
+           ",\"items\":" + std::to_string(group.items) + ",\"bytes\":" + std::to_string(group.bytes) +
+           ",\"failed\":" + std::to_string(group.failed) + ",\"entries\":[";
+    for (std::size_t e = 0; e < group.entries.size(); ++e) out += (e ? "," : "") + entryJson(group.entries[e]);
+    out += "]}";
+  }
+  out += "],\"settings\":[";
+  for (std::size_t s = 0; s < report.settings.size(); ++s) {
+    std::string target, option;
+    splitGroup(report.settings[s].group, target, option);
+    out += std::string(s ? "," : "") + "{\"option\":" + quoted(option) + ",\"path\":" + quoted(report.settings[s].path) +
+           ",\"done\":" + (report.settings[s].outcome == platform::status::Success ? "true" : "false") + "}";
+  }
+  out += "],\"totals\":{\"items\":" + std::to_string(report.items) + ",\"bytes\":" + std::to_string(report.bytes) +
+         ",\"failed\":" + std::to_string(report.failed) + "}}";
+  return out;
+}
+
+std::string toText(const CleanReport& report) {
+  std::string out;
+  for (const CleanReport::Group& group : report.groups) {
+    out += group.target + (group.target.empty() ? "" : " ") + group.option + ": " + std::to_string(group.items) +
+           " items, " + sizeText(group.bytes) + (report.preview ? " to remove" : " removed");
+    if (group.failed) out += ", " + std::to_string(group.failed) + " could not be removed";
+    out += "\n";
+    for (const platform::CleanRecord& r : group.entries) {
+      if (r.outcome != platform::status::Success) {
+        out += "  could not remove " + std::string(platform::recordKindName(r.kind)) + " " + r.path + ": " +
+               failureReason(r.outcome) + "\n";
+      } else if (report.preview) {
+        out += "  " + std::string(platform::recordKindName(r.kind)) + " " + r.path;
+        if (r.items > 1) out += " (" + std::to_string(r.items) + " items)";
+        if (r.bytes) out += " (" + sizeText(r.bytes) + ")";
+        out += "\n";
+      }
+    }
+  }
+  out += "Total: " + std::to_string(report.items) + " items, " + sizeText(report.bytes) +
+         (report.preview ? " would be removed" : " removed");
+  if (report.failed) out += "; " + std::to_string(report.failed) + " could not be removed";
+  return out + "\n";
+}
+
+}  // namespace pgv::shell

@@ -1,0 +1,91 @@
+#pragma once
+// What a clean removes, item by item, grouped by the option that removed it.
+//
+// A RecordedPlatform (RecordedPlatform.h) fills a CleanRecorder while engines run over
+// it. In Preview mode nothing is performed: every destructive call is recorded and
+// reported as done. In Perform mode every call goes through and its outcome is recorded,
+// so that the summary after a clean names what could not be removed and why.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/Status.h"
+
+namespace pgv::platform {
+
+enum class RecordMode { Preview, Perform };
+
+enum class RecordKind {
+  File,           // a file (or a link) deleted
+  Folder,         // a folder removed
+  RegistryKey,    // a registry key deleted
+  RegistryValue,  // a registry value deleted
+  RegistryWrite,  // a registry value written or a key created (a setting, not a removal)
+  CacheEntry,     // an entry of the URL cache with its cached file
+  HistoryEntry,   // an address of the URL history
+  RecycleBins,    // the content of the recycle bins (items and bytes)
+  Clipboard,      // the clipboard's content
+};
+
+// "file", "folder", "registry key", ... as the summaries and the JSON name them.
+const char* recordKindName(RecordKind kind);
+// Whether the kind removes something (all but RegistryWrite).
+bool isRemoval(RecordKind kind);
+
+struct CleanRecord {
+  std::string group;   // the option it belongs to (its check box), "" outside any
+  RecordKind kind = RecordKind::File;
+  std::string path;    // Windows path, full registry path ("HKEY_CURRENT_USER\...\Value"), URL
+  std::uint64_t bytes = 0;
+  std::uint64_t items = 1;  // more than one for the recycle bins
+  Status outcome = status::Success;  // Success, or why it could not be removed
+};
+
+class CleanRecorder {
+ public:
+  explicit CleanRecorder(RecordMode mode) : mode_(mode) {}
+
+  RecordMode mode() const { return mode_; }
+  bool preview() const { return mode_ == RecordMode::Preview; }
+
+  // The option whose step runs next; records made from now on belong to it.
+  void setGroup(std::string group) { group_ = std::move(group); }
+  const std::string& group() const { return group_; }
+
+  // Records one item. A second record of the same item in the same option replaces the
+  // first: a delete that failed and then succeeded on a retry is one removed item. A
+  // missing item (FileNotFound, PathNotFound) is nothing removed and is not recorded.
+  void add(RecordKind kind, std::string path, std::uint64_t bytes, Status outcome, std::uint64_t items = 1);
+
+  // Takes back the successful removal of an item of any option: a folder that a clean
+  // removes and makes again (an emptied temporary folder) stays, and is no removed item.
+  void withdraw(RecordKind kind, const std::string& path);
+
+  const std::vector<CleanRecord>& records() const { return records_; }
+
+  // While a Muted lives, add() records nothing: a service that removes its own files
+  // (the URL cache deleting its cached file, the recycle bins) is one item, not its parts.
+  class Muted {
+   public:
+    explicit Muted(CleanRecorder& recorder) : recorder_(recorder) { ++recorder_.muted_; }
+    ~Muted() { --recorder_.muted_; }
+    Muted(const Muted&) = delete;
+    Muted& operator=(const Muted&) = delete;
+
+   private:
+    CleanRecorder& recorder_;
+  };
+  bool muted() const { return muted_ > 0; }
+
+ private:
+  RecordMode mode_;
+  std::string group_;
+  std::vector<CleanRecord> records_;
+  std::map<std::tuple<std::string, RecordKind, std::string>, std::size_t> index_;
+  int muted_ = 0;
+};
+
+}  // namespace pgv::platform

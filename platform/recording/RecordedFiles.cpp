@@ -1,0 +1,266 @@
+// The Files decorator of a RecordedPlatform: recorded deletions, and in a preview an
+// overlay that shows the disk as the clean would leave it while writing nothing.
+
+#include "platform/recording/RecordedFiles.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace pgv::platform {
+namespace {
+
+bool isDotEntry(const std::string& name) { return name == "." || name == ".."; }
+
+bool writes(OpenMode mode) { return mode != OpenMode::Read; }
+
+std::string_view folderOf(std::string_view pattern) {
+  const auto cut = pattern.find_last_of('\\');
+  return cut == std::string_view::npos ? std::string_view() : pattern.substr(0, cut);
+}
+
+// Takes every byte and keeps none. A handle opened over an existing file reads it and
+// reports its size, so that a shred sees the file it would overwrite.
+class DiscardingHandle : public FileHandle {
+ public:
+  DiscardingHandle(std::unique_ptr<FileHandle> reader, std::uint64_t size)
+      : reader_(std::move(reader)), size_(size) {}
+  Status write(const void*, std::uint32_t size, std::uint32_t& written) override {
+    written = size;
+    position_ += size;
+    size_ = std::max(size_, position_);
+    return status::Success;
+  }
+  Status read(void* data, std::uint32_t size, std::uint32_t& read) override {
+    read = 0;
+    if (!reader_) return status::Success;
+    const Status s = reader_->read(data, size, read);
+    position_ += read;
+    return s;
+  }
+  Status seek(std::uint64_t offset) override {
+    position_ = offset;
+    return reader_ ? reader_->seek(offset) : Status(status::Success);
+  }
+  Status size(std::uint64_t& size) override {
+    size = size_;
+    return status::Success;
+  }
+  Status flush() override { return status::Success; }
+
+ private:
+  std::unique_ptr<FileHandle> reader_;
+  std::uint64_t size_ = 0;
+  std::uint64_t position_ = 0;
+};
+
+}  // namespace
+
+std::string RecordedFiles::keyOf(std::string_view path) {
+  std::string key(path);
+  while (!key.empty() && (key.back() == '\\' || key.back() == '/')) key.pop_back();
+  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return key;
+}
+
+bool RecordedFiles::removed(const std::string& key) const {
+  if (removed_.empty()) return false;
+  for (std::string_view at = key; !at.empty(); at = folderOf(at)) {
+    if (removed_.count(std::string(at))) return true;
+  }
+  return false;
+}
+
+Status RecordedFiles::listVisible(std::string_view pattern, std::vector<FindEntry>& entries, bool namesOnly) {
+  const std::string folderKey = keyOf(folderOf(pattern));
+  if (removed(folderKey)) return status::PathNotFound;
+  const Status s = namesOnly ? inner_.findNames(pattern, entries) : inner_.find(pattern, entries);
+  if (s != status::Success || (removed_.empty() && attributes_.empty())) return s;
+  std::vector<FindEntry> visible;
+  visible.reserve(entries.size());
+  for (FindEntry& entry : entries) {
+    const std::string key = folderKey + "\\" + keyOf(entry.name);
+    if (!isDotEntry(entry.name) && removed_.count(key)) continue;
+    if (const auto changed = attributes_.find(key); changed != attributes_.end()) {
+      entry.attributes = changed->second | (entry.attributes & (attr::Directory | attr::ReparsePoint));
+    }
+    visible.push_back(std::move(entry));
+  }
+  entries = std::move(visible);
+  return entries.empty() ? status::FileNotFound : status::Success;
+}
+
+Status RecordedFiles::find(std::string_view pattern, std::vector<FindEntry>& entries) {
+  return recorder_.preview() ? listVisible(pattern, entries, false) : inner_.find(pattern, entries);
+}
+
+Status RecordedFiles::findNames(std::string_view pattern, std::vector<FindEntry>& entries) {
+  return recorder_.preview() ? listVisible(pattern, entries, true) : inner_.findNames(pattern, entries);
+}
+
+std::uint32_t RecordedFiles::attributes(std::string_view path) {
+  ownError_ = false;
+  if (!recorder_.preview()) return inner_.attributes(path);
+  const std::string key = keyOf(path);
+  if (removed(key)) {
+    ownError_ = true;
+    lastError_ = status::FileNotFound;
+    return attr::Invalid;
+  }
+  const std::uint32_t real = inner_.attributes(path);
+  const auto changed = attributes_.find(key);
+  if (real == attr::Invalid || changed == attributes_.end()) return real;
+  return changed->second | (real & (attr::Directory | attr::ReparsePoint));
+}
+
+Status RecordedFiles::fileInfo(std::string_view path, FindEntry& info) {
+  if (!recorder_.preview()) return inner_.fileInfo(path, info);
+  const std::string key = keyOf(path);
+  if (removed(key)) return status::FileNotFound;
+  const Status s = inner_.fileInfo(path, info);
+  if (s == status::Success) {
+    if (const auto changed = attributes_.find(key); changed != attributes_.end()) {
+      info.attributes = changed->second | (info.attributes & (attr::Directory | attr::ReparsePoint));
+    }
+  }
+  return s;
+}
+
+Status RecordedFiles::setAttributes(std::string_view path, std::uint32_t attributes) {
+  if (!recorder_.preview()) {
+    (void)sizeBefore(path);
+    return inner_.setAttributes(path, attributes);
+  }
+  FindEntry info;
+  if (const Status s = fileInfo(path, info); s != status::Success) return s;
+  attributes_[keyOf(path)] = attributes == attr::Normal ? 0 : attributes;
+  return status::Success;
+}
+
+Status RecordedFiles::createDirectory(std::string_view path) {
+  Status s = status::Success;
+  if (recorder_.preview()) {
+    FindEntry info;
+    if (fileInfo(path, info) == status::Success) return status::AlreadyExists;
+    // Made again where this preview removed it: there again, and what was inside stays
+    // removed (each item of it was removed on its own before the folder could go).
+    removed_.erase(keyOf(path));
+  } else {
+    s = inner_.createDirectory(path);
+  }
+  if (s == status::Success) recorder_.withdraw(RecordKind::Folder, std::string(path));
+  return s;
+}
+
+std::uint64_t RecordedFiles::sizeBefore(std::string_view path) {
+  const std::string key = keyOf(path);
+  if (const auto known = sizes_.find(key); known != sizes_.end()) return known->second;
+  FindEntry info;
+  const std::uint64_t size = inner_.fileInfo(path, info) == status::Success ? info.size : 0;
+  sizes_.emplace(key, size);
+  return size;
+}
+
+Status RecordedFiles::deleteFile(std::string_view path) {
+  if (recorder_.preview()) return previewDelete(path);
+  const std::uint64_t size = sizeBefore(path);
+  const Status s = inner_.deleteFile(path);
+  recorder_.add(RecordKind::File, std::string(path), size, s);
+  if (s == status::Success) sizes_.erase(keyOf(path));
+  return s;
+}
+
+Status RecordedFiles::previewDelete(std::string_view path) {
+  FindEntry info;
+  if (const Status s = fileInfo(path, info); s != status::Success) return s;
+  const bool link = info.attributes & attr::ReparsePoint;
+  if ((info.attributes & attr::Directory) && !link) return status::AccessDenied;
+  if ((info.attributes & attr::ReadOnly) && !link) {
+    recorder_.add(RecordKind::File, std::string(path), info.size, status::AccessDenied);
+    return status::AccessDenied;
+  }
+  recorder_.add(RecordKind::File, std::string(path), info.size, status::Success);
+  hide(keyOf(path));
+  return status::Success;
+}
+
+Status RecordedFiles::removeDirectory(std::string_view path) {
+  if (recorder_.preview()) return previewRemoveDirectory(path);
+  const Status s = inner_.removeDirectory(path);
+  recorder_.add(RecordKind::Folder, std::string(path), 0, s);
+  return s;
+}
+
+bool RecordedFiles::holdsVisibleEntries(std::string_view folder) {
+  std::vector<FindEntry> entries;
+  if (listVisible(std::string(folder) + "\\*", entries, true) != status::Success) return false;
+  return std::any_of(entries.begin(), entries.end(), [](const FindEntry& e) { return !isDotEntry(e.name); });
+}
+
+Status RecordedFiles::previewRemoveDirectory(std::string_view path) {
+  FindEntry info;
+  if (const Status s = fileInfo(path, info); s != status::Success) return s;
+  if (!(info.attributes & attr::Directory)) return status::Directory;
+  if (!(info.attributes & attr::ReparsePoint) && holdsVisibleEntries(path)) {
+    recorder_.add(RecordKind::Folder, std::string(path), 0, status::DirNotEmpty);
+    return status::DirNotEmpty;
+  }
+  recorder_.add(RecordKind::Folder, std::string(path), 0, status::Success);
+  hide(keyOf(path));
+  return status::Success;
+}
+
+Status RecordedFiles::moveFile(std::string_view from, std::string_view to, bool replace) {
+  if (!recorder_.preview()) return inner_.moveFile(from, to, replace);
+  FindEntry info;
+  return fileInfo(from, info);
+}
+
+Status RecordedFiles::copyFile(std::string_view from, std::string_view to, bool failIfExists) {
+  if (!recorder_.preview()) return inner_.copyFile(from, to, failIfExists);
+  FindEntry info;
+  return fileInfo(from, info);
+}
+
+Status RecordedFiles::open(std::string_view path, OpenMode mode, std::unique_ptr<FileHandle>& file) {
+  if (recorder_.preview()) return previewOpen(path, mode, file);
+  if (mode == OpenMode::OverwriteExisting) (void)sizeBefore(path);
+  return inner_.open(path, mode, file);
+}
+
+Status RecordedFiles::previewOpen(std::string_view path, OpenMode mode, std::unique_ptr<FileHandle>& file) {
+  FindEntry info;
+  const Status found = fileInfo(path, info);
+  const bool exists = found == status::Success;
+  if (!writes(mode)) return exists ? inner_.open(path, mode, file) : found;
+  if (exists && (info.attributes & attr::Directory)) return status::AccessDenied;
+  std::unique_ptr<FileHandle> reader;
+  switch (mode) {
+    case OpenMode::CreateNew:
+      if (exists) return status::FileExists;
+      break;
+    case OpenMode::CreateAlways:
+      info.size = 0;
+      break;
+    case OpenMode::ReadWrite:
+    case OpenMode::OverwriteExisting:
+      if (!exists) return found;
+      if (mode == OpenMode::OverwriteExisting && (info.attributes & attr::ReparsePoint)) return status::AccessDenied;
+      if (mode == OpenMode::ReadWrite) (void)inner_.open(path, OpenMode::Read, reader);
+      break;
+    case OpenMode::Append:
+    case OpenMode::Read:
+      break;
+  }
+  file = std::make_unique<DiscardingHandle>(std::move(reader), exists ? info.size : 0);
+  return status::Success;
+}
+
+Status RecordedFiles::flushFiles(std::span<FileHandle* const> files) {
+  return recorder_.preview() ? Status(status::Success) : inner_.flushFiles(files);
+}
+
+Status RecordedFiles::flushVolume(std::string_view root) {
+  return recorder_.preview() ? Status(status::Success) : inner_.flushVolume(root);
+}
+
+}  // namespace pgv::platform

@@ -1,0 +1,78 @@
+#pragma once
+// The Files decorator of a RecordedPlatform.
+//
+// Perform mode: every call goes to the inner Files; deletions of files and folders are
+// recorded with their size (as it was before a shred overwrote the file) and outcome.
+//
+// Preview mode: nothing reaches the disk. A deletion or removal is checked the way the
+// file system would check it (a missing file, a folder given to deleteFile, a read-only
+// file, a folder that still holds something), recorded and reported as done, and from
+// then on the item is gone for every later call of the same preview (listings, attributes,
+// opens), so that the engines walk the same paths as in a real clean. Attribute changes
+// are kept the same way. Opens for writing get a handle that takes the bytes and keeps
+// none (a shred's overwrite, the day's log line, an index rewrite); moves, copies and new
+// folders report success and change nothing.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/recording/CleanRecorder.h"
+
+namespace pgv::platform {
+
+class RecordedFiles : public Files {
+ public:
+  RecordedFiles(Files& inner, CleanRecorder& recorder) : inner_(inner), recorder_(recorder) {}
+
+  Status find(std::string_view pattern, std::vector<FindEntry>& entries) override;
+  Status findNames(std::string_view pattern, std::vector<FindEntry>& entries) override;
+  std::uint32_t attributes(std::string_view path) override;
+  Status setAttributes(std::string_view path, std::uint32_t attributes) override;
+  Status createDirectory(std::string_view path) override;
+  Status removeDirectory(std::string_view path) override;
+  Status deleteFile(std::string_view path) override;
+  Status moveFile(std::string_view from, std::string_view to, bool replace) override;
+  Status copyFile(std::string_view from, std::string_view to, bool failIfExists) override;
+  Status open(std::string_view path, OpenMode mode, std::unique_ptr<FileHandle>& file) override;
+  Status fileInfo(std::string_view path, FindEntry& info) override;
+  Status flushFiles(std::span<FileHandle* const> files) override;
+  Status flushVolume(std::string_view root) override;
+  std::vector<std::string> logicalDrives() override { return inner_.logicalDrives(); }
+  std::uint32_t driveType(std::string_view root) override { return inner_.driveType(root); }
+  Status diskFreeSpace(std::string_view root, DiskSpace& space) override { return inner_.diskFreeSpace(root, space); }
+  Status lastError() const override { return ownError_ ? lastError_ : inner_.lastError(); }
+  std::string hostPath(std::string_view path) override { return inner_.hostPath(path); }
+
+ private:
+  // The form under which paths are compared: upper case, no trailing separators.
+  static std::string keyOf(std::string_view path);
+  // Preview: the path, or a folder above it, was removed by this preview.
+  bool removed(const std::string& key) const;
+  // Preview: the entries of a listing that this preview has not removed, with the
+  // attributes it changed; FileNotFound when none is left, PathNotFound when the folder
+  // itself is gone.
+  Status listVisible(std::string_view pattern, std::vector<FindEntry>& entries, bool namesOnly);
+  // Preview: whether a folder still holds something this preview has not removed.
+  bool holdsVisibleEntries(std::string_view folder);
+  Status previewDelete(std::string_view path);
+  Status previewRemoveDirectory(std::string_view path);
+  Status previewOpen(std::string_view path, OpenMode mode, std::unique_ptr<FileHandle>& file);
+  // The size of a file before this clean touched it.
+  std::uint64_t sizeBefore(std::string_view path);
+  void hide(const std::string& key) { removed_.insert(key); }
+
+  Files& inner_;
+  CleanRecorder& recorder_;
+  std::set<std::string> removed_;                   // preview: what is gone
+  std::map<std::string, std::uint32_t> attributes_;  // preview: attributes set
+  std::map<std::string, std::uint64_t> sizes_;       // perform: sizes before an overwrite
+  bool ownError_ = false;
+  Status lastError_ = status::Success;
+};
+
+}  // namespace pgv::platform

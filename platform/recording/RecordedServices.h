@@ -1,0 +1,91 @@
+#pragma once
+// The decorators of the services that a RecordedPlatform wraps when an engine opens them:
+// the URL cache, the URL history, the recycle bins and the clipboard. Each records what
+// it removes as one item per entry (the recycle bins as one item with their count and
+// size); what the inner service removes to do it (a cached file, the bins' files) is part
+// of that item and not recorded again. In Preview mode nothing is passed on that would
+// remove something, and what was "removed" is hidden from later listings.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/Clipboard.h"
+#include "platform/RecycleBins.h"
+#include "platform/UrlCache.h"
+#include "platform/UrlHistory.h"
+#include "platform/recording/CleanRecorder.h"
+
+namespace pgv::platform {
+
+class RecordedUrlCache : public UrlCache {
+ public:
+  RecordedUrlCache(std::unique_ptr<UrlCache> inner, CleanRecorder& recorder)
+      : inner_(std::move(inner)), recorder_(recorder) {}
+  Status findFirst(std::unique_ptr<UrlCacheEnumeration>& find, UrlCacheEntry& first) override;
+  Status deleteEntry(std::string_view url) override;
+  std::string problem() const override { return inner_->problem(); }
+  Status flush() override;
+
+  // What an enumeration saw of an entry, and whether the preview removed it.
+  struct Seen {
+    std::uint64_t size = 0;
+    bool removed = false;
+  };
+
+ private:
+  std::unique_ptr<UrlCache> inner_;
+  CleanRecorder& recorder_;
+  std::map<std::string, Seen> seen_;
+};
+
+class RecordedUrlHistory : public UrlHistory {
+ public:
+  RecordedUrlHistory(std::unique_ptr<UrlHistory> inner, CleanRecorder& recorder)
+      : inner_(std::move(inner)), recorder_(recorder) {}
+  Status add(std::string_view url, std::string_view title, std::uint32_t flags) override;
+  Status enumerate(std::string_view prefix, std::uint32_t flags, std::vector<UrlHistoryEntry>& entries) override;
+  Status remove(std::string_view url, std::uint32_t flags) override;
+  Status clear() override;
+  std::string problem() const override { return inner_->problem(); }
+
+ private:
+  std::unique_ptr<UrlHistory> inner_;
+  CleanRecorder& recorder_;
+  std::set<std::string> removed_;  // preview
+  bool cleared_ = false;           // preview
+};
+
+class RecordedRecycleBins : public RecycleBins {
+ public:
+  RecordedRecycleBins(std::unique_ptr<RecycleBins> inner, CleanRecorder& recorder)
+      : inner_(std::move(inner)), recorder_(recorder) {}
+  Status emptyAll() override;
+  Status contents(std::uint64_t& items, std::uint64_t& bytes) override;
+  void updateIcon() override {
+    if (!recorder_.preview()) inner_->updateIcon();
+  }
+
+ private:
+  std::unique_ptr<RecycleBins> inner_;
+  CleanRecorder& recorder_;
+  bool emptied_ = false;  // preview
+};
+
+class RecordedClipboard : public Clipboard {
+ public:
+  RecordedClipboard(std::unique_ptr<Clipboard> inner, CleanRecorder& recorder)
+      : inner_(std::move(inner)), recorder_(recorder) {}
+  Status empty() override;
+
+ private:
+  std::unique_ptr<Clipboard> inner_;
+  CleanRecorder& recorder_;
+};
+
+// The names under which the recycle bins and the clipboard are recorded.
+inline constexpr const char* kRecycleBinsItem = "Recycle bins";
+inline constexpr const char* kClipboardItem = "Clipboard";
+
+}  // namespace pgv::platform
