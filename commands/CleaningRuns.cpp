@@ -21,6 +21,7 @@
 #include "engine/api/Netscape.h"
 #include "engine/api/Office.h"
 #include "engine/api/Opera.h"
+#include "engine/api/WinePrefix.h"
 #include "engine/api/YahooMessenger.h"
 #include "engine/services/CacheEntries.h"
 #include "engine/services/SkipFailure.h"
@@ -124,6 +125,18 @@ constexpr FlagStep kOfficeStepList[] = {
 };
 constexpr std::span<const FlagStep> kOfficeSteps{kOfficeStepList};
 
+// Wine prefix (engine WinePrefix), the modern Windows layout of a Wine prefix: temporary
+// files, crash dumps, embedded browsers' caches; shader caches and old registry copies
+// only when ticked.
+constexpr FlagStep kWinePrefixStepList[] = {
+    {call<&WinePrefix::CleanTempFolders>},      // 0 _root.WP_TF
+    {call<&WinePrefix::CleanCrashDumps>},       // 1 _root.WP_CD
+    {call<&WinePrefix::CleanBrowserCaches>},    // 2 _root.WP_BC
+    {call<&WinePrefix::CleanShaderCaches>},     // 3 _root.WP_SC
+    {call<&WinePrefix::CleanRegistryBackups>},  // 4 _root.WP_RB
+};
+constexpr std::span<const FlagStep> kWinePrefixSteps{kWinePrefixStepList};
+
 constexpr CleaningRun kRuns[] = {
     {"IDC_FS_IE", classid::IE, attachLogTo<IE>, kIESteps, passHomePage},
     {"IDC_FS_NS", classid::Netscape, attachLogTo<Netscape>, kNetscapeSteps},
@@ -135,6 +148,7 @@ constexpr CleaningRun kRuns[] = {
     {"IDC_FS_YAHOO", classid::YahooMessenger, attachLogTo<YahooMessenger>, kYahooSteps},
     {"IDC_FS_WIN", classid::Misc_Functions, attachLogTo<Misc_Functions>, kWindowsSteps},
     {"IDC_FS_MO", classid::Office, attachLogTo<Office>, kOfficeSteps},
+    {"IDC_FS_WINEPREFIX", classid::WinePrefix, attachLogTo<WinePrefix>, kWinePrefixSteps},
 };
 
 // Listens to the engine for as long as it lives, also when a step throws past the run.

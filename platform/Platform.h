@@ -33,6 +33,9 @@ class Platform {
   virtual Clock& clock() = 0;
   virtual Environment& environment() = 0;
   virtual TypeLibReader& typeLibReader() = 0;
+  // The host folder of the machine folder the portable backend works on; "" on Windows
+  // and for any platform that is not a machine folder (a decorator passes nothing on).
+  virtual std::string machineFolder() const { return {}; }
 
   // The desktop shell services. They belong to whatever shows the user interface, so
   // the main program installs its skin host's here; null until it does.

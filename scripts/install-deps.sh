@@ -6,6 +6,7 @@ what=${1:-all}
 
 # help2man: the man page is made from the program's own --help and --version.
 need=(cmake ninja-build g++ help2man libgtest-dev libgmock-dev libbenchmark-dev pkg-config nlohmann-json3-dev libboost-dev
+      libyaml-cpp-dev
       g++-mingw-w64-i686 g++-mingw-w64-x86-64)
 if [ "$what" != build ]; then
   # libmsiecf-utils: an independent reader of the index.dat files the cleaner writes.

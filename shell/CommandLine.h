@@ -35,6 +35,7 @@ inline constexpr const char* kUsage =
     "usage: purgavia [--machine DIR] [--skin web|stdio] [--port N] [--no-browser]\n"
     "                [--timers real|manual] [--clock YYYY-MM-DDTHH:MM:SS]\n"
     "       purgavia init-machine DIR [--demo]\n"
+    "       purgavia prefixes [--json]\n"
     "       purgavia clean --profile NAME [--machine DIR] [--preview] [--json]\n"
     "       purgavia profiles [--machine DIR]\n"
     "       purgavia --help | --version\n";
@@ -56,6 +57,8 @@ inline constexpr const char* kHelp =
     "Subcommands:\n"
     "  init-machine DIR [--demo]  create a fresh Windows XP machine folder in DIR (a new or\n"
     "                     empty folder); --demo adds traces for every page to find\n"
+    "  prefixes [--json]  list the Wine prefixes of the user (Wine, Steam, Lutris, Bottles,\n"
+    "                     PlayOnLinux, Heroic): program, installed, last use, size, in use\n"
     "  clean --profile NAME [--machine DIR] [--preview] [--json]\n"
     "                     clean what the profile's stored choices select, without a skin, as\n"
     "                     a scheduled run does, and print what was removed and what could\n"

@@ -15,6 +15,7 @@
 #include "commands/ScheduleCommands.h"
 #include "commands/ShredderCommands.h"
 #include "commands/StartupManagers.h"
+#include "commands/WinePrefixCommands.h"
 #include "shell/CommandHandlers.h"
 #include "shell/Dispatcher.h"
 #include "shell/MainWindow.h"
@@ -49,6 +50,8 @@ constexpr Command kCommands[] = {
     {"IDC_FS_YAHOO", runCleaningCommand, Busy},
     {"IDC_FS_WIN", runCleaningCommand, Busy},
     {"IDC_FS_MO", runCleaningCommand, Busy},
+    {"IDC_FS_WINEPREFIX", runCleaningCommand, Busy},
+    {"IDC_FS_WINEPREFIXES", listWinePrefixes, Busy},
     // What a clean of a cleaning page would remove ("IDC_FS_PREVIEW" "<command>|<argument>").
     {"IDC_FS_PREVIEW", previewClean, Busy},
     // Internet Explorer privacy switches: the completion box follows each, whatever happened.

@@ -9,6 +9,7 @@
 #include "shell/CommandLine.h"
 #include "shell/InitMachine.h"
 #include "shell/Launcher.h"
+#include "shell/PrefixList.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (const auto answered = answerQuestions(args)) return *answered;
   if (!args.empty() && args[0] == "init-machine") return runInitMachine(args);
+  if (!args.empty() && args[0] == "prefixes") return pgv::shell::runPrefixesCommand({args.begin() + 1, args.end()});
   if (!args.empty() && args[0] == "clean") return pgv::shell::runCleanCommand(args);
   if (!args.empty() && args[0] == "profiles") return pgv::shell::runProfilesCommand(args);
   std::string error;

@@ -34,11 +34,13 @@ inline constexpr ClassId Blowfish{"PGVX.Blowfish", "{8CE78F0D-3DBD-4A83-A397-2DA
 inline constexpr ClassId Schedule{"PGVX.Schedule", "{9F36BD9D-E607-4594-96D8-4796F0C61909}"};
 inline constexpr ClassId ISB{"PGVX.ISB", "{D14E0CE3-854A-45F1-BB08-FB675B33DBC8}"};
 inline constexpr ClassId RAM{"PGVX.RAM", "{74D39A91-E2EF-464E-8154-7702A6BC2C8B}"};
+inline constexpr ClassId WinePrefix{"PGVX.WinePrefix", "{6B1E3C52-9F0D-4A7E-8C21-5D4F7A90E3B6}"};
 
 // Every class id of the library, whether or not the class is built yet.
 inline constexpr ClassId kAll[] = {
     INI,    Logger, System,         Browsers, Messangers, OS,       IE,          Netscape, FireFox, Opera, AOL, MSN,
-    ICQ,    YahooMessenger, Misc_Functions, Office, Shredder, Reg_Cleaner, Plugins, Blowfish, Schedule, ISB, RAM};
+    ICQ,    YahooMessenger, Misc_Functions, Office, Shredder, Reg_Cleaner, Plugins, Blowfish, Schedule, ISB, RAM,
+    WinePrefix};
 }  // namespace classid
 
 }  // namespace pgv

@@ -9,6 +9,7 @@
 #include "engine/cleaners/Netscape.h"
 #include "engine/cleaners/Office.h"
 #include "engine/cleaners/Opera.h"
+#include "engine/cleaners/WinePrefix.h"
 #include "engine/cleaners/YahooMessenger.h"
 #include "engine/pgvx/ClassFactory.h"
 
@@ -25,6 +26,7 @@ void registerCleanersClasses(ClassFactory& factory) {
   factory.add<pgv::YahooMessenger, YahooMessenger>();
   factory.add<pgv::Misc_Functions, Misc_Functions>();
   factory.add<pgv::Office, Office>();
+  factory.add<pgv::WinePrefix, WinePrefix>();
 }
 
 }  // namespace pgv::engine

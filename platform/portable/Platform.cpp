@@ -39,6 +39,7 @@ class PortablePlatform : public Platform {
   Clock& clock() override { return *clock_; }
   Environment& environment() override { return environment_; }
   TypeLibReader& typeLibReader() override { return typeLibs_; }
+  std::string machineFolder() const override { return machine_.root(); }
 
  private:
   portable::MachineFolder machine_;

@@ -28,6 +28,7 @@ const RUNS = {
   icq: ['ICQ_B', 'ICQ_BC', 'ICQ_RF', 'ICQ_RCH'],
   yahoo: ['Yahoo_CPS', 'Yahoo_RYP'],
   office: ['MO_AM', 'MO_WM', 'MO_EM', 'MO_PM', 'MO_OM', 'MO_PEM'],
+  wineprefix: ['WP_TF', 'WP_CD', 'WP_BC', 'WP_SC', 'WP_RB'],
 };
 // The options command's six flags, in its order.
 const OPTIONS = ['AS3_Ena', 'WIN_BF', 'WIN_EAS', 'WIN_EB', 'WIN_CWTF', 'WIN_OHWI'];
@@ -591,6 +592,32 @@ function boosterPage() {
   ];
 }
 
+// The user's Wine prefixes, one choice each; the chosen one shows how to open it. The
+// cleaning options act on the machine the program has open.
+function winePrefixPage() {
+  const prefixes = () => S.splitList(v('WinePrefixList')).map((item) => {
+    const [manager, name, appId, installed, lastUsed, size, inUse, path] = item.split('\t');
+    const program = name || (appId ? `app ${appId}` : '');
+    const state = [inUse === '1' ? t('wpInUse') : '', installed === 'no' ? t('wpNotInstalled') : '']
+      .filter(Boolean).join(', ');
+    const megabytes = (Number(size) / 1048576).toFixed(1);
+    return { value: path, label: `${manager}${program ? ` — ${program}` : ''} — ${megabytes} MB` +
+      `${lastUsed ? ` — ${lastUsed.slice(0, 10)}` : ''}${state ? ` (${state})` : ''} — ${path}` };
+  });
+  const list = choiceList('wineprefixes', prefixes);
+  const howTo = h('p', { class: 'note', 'aria-live': 'polite' });
+  bind(() => {
+    const chosen = list.chosen();
+    howTo.textContent = chosen ? `${t('wpOpenWith')} purgavia --machine '${chosen.replace(/'/g, "'\\''")}'` : '';
+  });
+  return [
+    h('p', { class: 'intro' }, t('wpIntro')),
+    group('wpPrefixes', list.element, howTo,
+      actions(button('wpFind', () => cmd('IDC_FS_WINEPREFIXES'), { 'data-command': 'IDC_FS_WINEPREFIXES' }))),
+    cleanGroup('pageWinePrefix', RUNS.wineprefix, 'IDC_FS_WINEPREFIX'),
+  ];
+}
+
 // Each page with the commands that do its work: a page none of whose commands the
 // program has built says so (see isBuilt).
 export const PAGES = [
@@ -601,6 +628,7 @@ export const PAGES = [
   ['opera', 'pageOpera', operaPage, ['IDC_FS_OP', 'IDC_FS_AOL']],
   ['messengers', 'pageMessengers', messengersPage, ['IDC_FS_MSN', 'IDC_FS_ICQ', 'IDC_FS_YAHOO']],
   ['office', 'pageOffice', officePage, ['IDC_FS_MO']],
+  ['wineprefix', 'pageWinePrefix', winePrefixPage, ['IDC_FS_WINEPREFIX', 'IDC_FS_WINEPREFIXES']],
   ['options', 'pageOptions', optionsPage, ['IDC_FS_LANGUAGE', 'IDC_FS_OPT']],
   ['shredder', 'pageShredder', shredderPage, ['IDC_FS_SHREDFILES', 'IDC_FS_SHREDDRIVE', 'IDC_FS_DELETE']],
   ['registry', 'pageRegistry', registryPage, ['IDC_FS_SCAN_REG']],

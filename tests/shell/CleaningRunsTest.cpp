@@ -108,7 +108,8 @@ TEST(CleaningRunsTest, ARunNeverClearsCleanRecBenAndNeedsNoSkin) {
 
 TEST(CleaningRunsTest, EveryTargetHasOneRowWithAKnownClassAndARunCommand) {
   const char* const targets[] = {"IDC_FS_IE",  "IDC_FS_NS",  "IDC_FS_FF",  "IDC_FS_OP",    "IDC_FS_AOL",
-                                 "IDC_FS_MSN", "IDC_FS_ICQ", "IDC_FS_YAHOO", "IDC_FS_WIN", "IDC_FS_MO"};
+                                 "IDC_FS_MSN", "IDC_FS_ICQ", "IDC_FS_YAHOO", "IDC_FS_WIN", "IDC_FS_MO",
+                                 "IDC_FS_WINEPREFIX"};
   ASSERT_EQ(cleaningRuns().size(), std::size(targets));
   for (std::size_t i = 0; i < std::size(targets); ++i) {
     const CleaningRun& run = cleaningRuns()[i];
