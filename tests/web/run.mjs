@@ -209,7 +209,7 @@ test('every page renders; a screenshot of each is kept', async () => {
     await page.setViewportSize({ width: 1100, height: 1500 });  // the longest page whole
     await mainWindow(page).locator('nav a').first().waitFor();
     const areas = await page.locator('nav a').allTextContents();
-    assert.equal(areas.length, 17);
+    assert.equal(areas.length, 18);
     // A page whose part of the program is not built says so and its buttons are off;
     // a built one does not.
     const notBuilt = page.locator('#page .notbuilt');
