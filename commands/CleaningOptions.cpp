@@ -19,6 +19,7 @@ constexpr const char* kWindows[] = {
     "_root.WIN_MPRF", "_root.WIN_RH",   "_root.WIN_FH",  "_root.WIN_RD",   "_root.WIN_CREH", "_root.WIN_RPC",
     "_root.WIN_RRC",  "_root.WIN_RNC",  "_root.WIN_CWLF"};
 constexpr const char* kOffice[] = {"_root.MO_AM", "_root.MO_WM", "_root.MO_EM", "_root.MO_PM", "_root.MO_OM", "_root.MO_PEM"};
+constexpr const char* kWinePrefix[] = {"_root.WP_TF", "_root.WP_CD", "_root.WP_BC", "_root.WP_SC", "_root.WP_RB"};
 
 constexpr CleaningOptions kOptions[] = {
     {"IDC_FS_IE", "Internet Explorer", kIE},   {"IDC_FS_NS", "Netscape", kNetscape},
@@ -26,6 +27,7 @@ constexpr CleaningOptions kOptions[] = {
     {"IDC_FS_AOL", "AOL", kAOL},               {"IDC_FS_MSN", "MSN Messenger", kMSN},
     {"IDC_FS_ICQ", "ICQ", kICQ},               {"IDC_FS_YAHOO", "Yahoo Messenger", kYahoo},
     {"IDC_FS_WIN", "Windows", kWindows},       {"IDC_FS_MO", "Office", kOffice},
+    {"IDC_FS_WINEPREFIX", "Wine prefix", kWinePrefix},
 };
 
 }  // namespace

@@ -33,6 +33,9 @@ class RecordedPlatform : public Platform {
   Clock& clock() override { return inner_.clock(); }
   Environment& environment() override { return inner_.environment(); }
   TypeLibReader& typeLibReader() override { return inner_.typeLibReader(); }
+  // The machine folder's own files (old registry copies) are reached only when the clean
+  // is performed: a preview must not find a way around the recording files.
+  std::string machineFolder() const override { return recorder_.preview() ? std::string() : inner_.machineFolder(); }
 
   std::unique_ptr<UrlCache> wrap(std::unique_ptr<UrlCache> service) override;
   std::unique_ptr<UrlHistory> wrap(std::unique_ptr<UrlHistory> service) override;

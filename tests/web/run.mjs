@@ -209,7 +209,7 @@ test('every page renders; a screenshot of each is kept', async () => {
     await page.setViewportSize({ width: 1100, height: 1500 });  // the longest page whole
     await mainWindow(page).locator('nav a').first().waitFor();
     const areas = await page.locator('nav a').allTextContents();
-    assert.equal(areas.length, 17);
+    assert.equal(areas.length, 18);
     // A built page shows no note that it is not built, and its buttons work.
     const notBuilt = page.locator('#page .notbuilt');
     await goTo(page, 'Shredder');
