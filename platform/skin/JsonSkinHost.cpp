@@ -261,7 +261,10 @@ void JsonSkinHost::end(int code) {
 
 // ---- events ---------------------------------------------------------------------
 
-void JsonSkinHost::emit(const std::string& json) { writeEvent(json); }
+void JsonSkinHost::emit(const std::string& json) {
+  ++eventsEmitted_;
+  writeEvent(json);
+}
 
 void JsonSkinHost::emitIdle() {
   if (waits_.empty()) {
@@ -313,6 +316,7 @@ bool JsonSkinHost::fireDueTimer() {
     timer.next = now + timer.interval;
     timer.running = true;
     const std::string name = timer.name;
+    const std::uint64_t emittedBefore = eventsEmitted_;
     try {
       listener_->timer(name);
     } catch (const std::exception& e) {
@@ -321,6 +325,9 @@ bool JsonSkinHost::fireDueTimer() {
     for (auto& t : timers_) {
       if (t.name == name) t.running = false;
     }
+    // What the tick showed (the memory display, twice a second) is done: the skin hears
+    // it as after input, so that its "everything is done" state does not stay cleared.
+    if (eventsEmitted_ != emittedBefore) inputSinceIdle_ = true;
     return true;
   }
   return false;

@@ -155,6 +155,8 @@ class JsonSkinHost : public SkinHost {
   std::vector<Window*> windows_;  // in creation order
   std::vector<Timer> timers_;
   bool inputSinceIdle_ = true;  // the first wait announces that start-up is done
+  // Events written so far: a timer tick that wrote any is followed by an idle, as input is.
+  std::uint64_t eventsEmitted_ = 0;
   bool inTray_ = false;
   bool ending_ = false;
 };
