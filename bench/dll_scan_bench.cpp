@@ -13,11 +13,11 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/OpenMachine.h"
 #include "commands/DllScan.h"
 #include "engine/services/cRegistry.h"
 #include "platform/Platform.h"
 #include "platform/common/TypeLibImageWriter.h"
-#include "platform/portable/MachineFolder.h"
 
 namespace {
 
@@ -29,22 +29,10 @@ pgv::platform::GuidBytes libid(std::uint32_t n) {
   return pgv::platform::makeGuid(n, 0xBE5C, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 0x15});
 }
 
-std::unique_ptr<pgv::platform::Platform> open(const std::string& machine) {
-  pgv::platform::PlatformOptions options;
-  options.machineFolder = machine;
-  std::string error;
-  auto platform = pgv::platform::openPlatform(options, error);
-  if (!platform) std::fprintf(stderr, "%s\n", error.c_str());
-  else pgv::platform::setCurrent(platform.get());
-  return platform;
-}
+std::unique_ptr<pgv::platform::Platform> open(const std::string& machine) { return pgv::bench::openMachine(machine); }
 
 int make(const std::string& machine) {
-  std::string error;
-  if (pgv::platform::portable::MachineFolder::createLayout(machine, error) != pgv::platform::status::Success) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
+  if (!pgv::bench::createMachine(machine)) return 1;
   auto platform = open(machine);
   if (!platform) return 1;
   const std::string drive = machine + "/drive_c";

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/OpenMachine.h"
 #include "engine/tools/RAM.h"
 #include "platform/MemoryStatus.h"
 #include "platform/Platform.h"
@@ -84,15 +85,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int count = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2000;
-  pgv::platform::PlatformOptions options;
-  options.machineFolder = argv[1];
-  std::string error;
-  auto platform = pgv::platform::openPlatform(options, error);
-  if (!platform) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  pgv::platform::setCurrent(platform.get());
+  auto platform = pgv::bench::openMachine(argv[1]);
+  if (!platform) return 1;
 
   pgv::platform::MemoryStatus status;
   auto query = [&] {

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/OpenMachine.h"
 #include "engine/plugins/Blowfish.h"
 #include "engine/plugins/Plugins.h"
 #include "engine/plugins/PluginsFile.h"
 #include "engine/services/INI.h"
 #include "platform/Platform.h"
-#include "platform/portable/MachineFolder.h"
 
 namespace {
 
@@ -72,20 +72,10 @@ int main(int argc, char** argv) {
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
   char folder[] = "/tmp/plugins_bench.XXXXXX";
   if (!::mkdtemp(folder)) return 1;
-  std::string error;
-  if (pgv::platform::portable::MachineFolder::createLayout(folder, error) != pgv::platform::status::Success) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
+  if (!pgv::bench::createMachine(folder)) return 1;
   std::filesystem::create_directories(std::string(folder) + "/drive_c/Program Files/Purgavia");
-  pgv::platform::PlatformOptions options;
-  options.machineFolder = folder;
-  auto platform = pgv::platform::openPlatform(options, error);
-  if (!platform) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  pgv::platform::setCurrent(platform.get());
+  auto platform = pgv::bench::openMachine(folder);
+  if (!platform) return 1;
 
   const std::string plain = plainFile(plugins);
   const std::vector<std::uint8_t> bytes(plain.begin(), plain.end());

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/OpenMachine.h"
 #include "engine/regcleaner/Reg_Cleaner.h"
 #include "engine/services/cRegistry.h"
 #include "platform/Platform.h"
-#include "platform/portable/MachineFolder.h"
 
 namespace {
 
@@ -102,19 +102,9 @@ int main(int argc, char** argv) {
   char folder[] = "/tmp/regcleaner_bench.XXXXXX";
   if (!::mkdtemp(folder)) return 1;
   const std::string machine = std::string(folder) + "/machine";
-  std::string error;
-  if (pf::portable::MachineFolder::createLayout(machine, error) != pf::status::Success) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  pf::PlatformOptions options;
-  options.machineFolder = machine;
-  auto platform = pf::openPlatform(options, error);
-  if (!platform) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  pf::setCurrent(platform.get());
+  if (!pgv::bench::createMachine(machine)) return 1;
+  auto platform = pgv::bench::openMachine(machine);
+  if (!platform) return 1;
   seed(*platform, entries);
 
   std::vector<std::string> paths;

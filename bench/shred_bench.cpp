@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/OpenMachine.h"
 #include "engine/api/EngineError.h"
 #include "engine/shredder/Shredder.h"
 #include "platform/Platform.h"
-#include "platform/portable/MachineFolder.h"
 
 namespace {
 
@@ -35,11 +35,7 @@ int usage() {
 }
 
 int makeMachine(const std::string& folder) {
-  std::string error;
-  if (pgv::platform::portable::MachineFolder::createLayout(folder, error) != pgv::platform::status::Success) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
+  if (!pgv::bench::createMachine(folder)) return 1;
   fs::create_directories(folder + "/drive_c/Program Files/Purgavia/Logs");
   return 0;
 }
@@ -63,15 +59,8 @@ int makeTree(const std::string& dir, int count) {
 
 template <class Operation>
 int timed(const std::string& machine, Operation&& operation) {
-  pgv::platform::PlatformOptions options;
-  options.machineFolder = machine;
-  std::string error;
-  auto platform = pgv::platform::openPlatform(options, error);
-  if (!platform) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  pgv::platform::setCurrent(platform.get());
+  auto platform = pgv::bench::openMachine(machine);
+  if (!platform) return 1;
   pgv::engine::Shredder shredder;
   const auto start = std::chrono::steady_clock::now();
   try {

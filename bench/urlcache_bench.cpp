@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/support/OpenMachine.h"
 #include "engine/cleaners/IE.h"
 #include "engine/services/cRegistry.h"
 #include "platform/MachineSetup.h"
@@ -27,15 +28,8 @@ constexpr const char* kContent = "C:\\Cache\\Content.IE5";
 const char* const kSubfolders[] = {"AAAAAAAA", "BBBBBBBB", "CCCCCCCC", "DDDDDDDD"};
 
 std::unique_ptr<pf::Platform> open(const std::string& folder) {
-  pf::PlatformOptions options;
-  options.machineFolder = folder;
-  std::string error;
-  auto platform = pf::openPlatform(options, error);
-  if (!platform) {
-    std::fprintf(stderr, "urlcache_bench: %s\n", error.c_str());
-    std::exit(1);
-  }
-  pf::setCurrent(platform.get());
+  auto platform = pgv::bench::openMachine(folder);
+  if (!platform) std::exit(1);
   return platform;
 }
 

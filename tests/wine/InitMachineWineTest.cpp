@@ -13,30 +13,14 @@
 #include <string>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/WineHost.h"
 
 namespace pgv::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string capture(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
-
-std::string wineLoader() {
-  for (const char* candidate : {"wine", "wine64", "/usr/lib/wine/wine64"}) {
-    if (std::system((std::string("WINEDEBUG=-all ") + candidate + " --version >/dev/null 2>&1").c_str()) == 0) {
-      return candidate;
-    }
-  }
-  return {};
-}
+std::string capture(const std::string& command) { return runShell(command).output; }
 
 void setArch(const std::string& file, const std::string& from, const std::string& to) {
   std::string text = readHostFile(file);
@@ -46,7 +30,7 @@ void setArch(const std::string& file, const std::string& from, const std::string
 }
 
 TEST(InitMachineUnderWine, WineReadsWhatInitMachineWrote) {
-  const std::string wine = wineLoader();
+  const std::string wine = findWineLoader();
   if (wine.empty()) GTEST_SKIP() << "no Wine loader that runs here";
   TempDir dir;
   const std::string machine = dir / "xp";

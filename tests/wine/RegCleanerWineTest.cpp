@@ -15,30 +15,10 @@
 #include "engine/regcleaner/Reg_Cleaner.h"
 #include "platform/Platform.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WineHost.h"
 
 namespace pgv::test {
 namespace {
-
-struct Captured {
-  int status = -1;
-  std::string output;
-};
-
-Captured run(const std::string& command) {
-  Captured result;
-  FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
-  result.status = ::pclose(pipe);
-  return result;
-}
-
-std::string quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 struct Recorder : Reg_CleanerListener {
   std::string list;
@@ -48,12 +28,7 @@ struct Recorder : Reg_CleanerListener {
 class RegCleanerWineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* candidate : {"wine", "wine64", "/usr/lib/wine/wine64"}) {
-      if (run(std::string("WINEDEBUG=-all ") + candidate + " --version").status == 0) {
-        wine_ = candidate;
-        break;
-      }
-    }
+    wine_ = findWineLoader();
     if (wine_.empty()) GTEST_SKIP() << "no Wine loader that runs here";
     const char* binary = std::getenv("PGV_BINARY_DIR");
     const std::string build = binary && *binary ? binary : PGV_BINARY_DIR;
@@ -64,7 +39,7 @@ class RegCleanerWineTest : public ::testing::Test {
     lock_ = ::open((build + "/wine-registry-prefix.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lock_ >= 0) ::flock(lock_, LOCK_EX);
     if (!hostFileExists(prefix_ + "/system.reg")) {
-      run("wineserver -k; " + wine_ + " wineboot -i");
+      runShell("wineserver -k; " + wine_ + " wineboot -i");
       stopServer();
     }
     if (!hostFileExists(prefix_ + "/system.reg")) GTEST_SKIP() << "wineboot made no prefix in " << prefix_;
@@ -74,12 +49,12 @@ class RegCleanerWineTest : public ::testing::Test {
     if (!prefix_.empty()) stopServer();
     if (lock_ >= 0) ::close(lock_);
   }
-  void stopServer() { run("wineserver -k; wineserver -w"); }
-  Captured reg(const std::string& arguments) { return run(wine_ + " reg " + arguments); }
+  void stopServer() { runShell("wineserver -k; wineserver -w"); }
+  ShellResult reg(const std::string& arguments) { return runShell(wine_ + " reg " + arguments); }
   // Wine's export of a key with everything below it (UTF-16 text).
   std::string exported(const std::string& key) {
     TempDir dir;
-    reg("export " + quoted(key) + " " + quoted(dir / "out.reg") + " /y /reg:32");
+    reg("export " + shellQuoted(key) + " " + shellQuoted(dir / "out.reg") + " /y /reg:32");
     return readHostFile(dir / "out.reg");
   }
 
@@ -109,8 +84,8 @@ TEST_F(RegCleanerWineTest, FindingsCleanedAndRestoredReadBackIdenticallyInWine) 
   const std::string appPath = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\pgvgone.exe";
   const std::string dlls = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDlls";
   const std::string history = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32\\OpenSaveMRU\\*";
-  reg("delete " + quoted(uninstall) + " /f /reg:32");
-  reg("delete " + quoted(appPath) + " /f /reg:32");
+  reg("delete " + shellQuoted(uninstall) + " /f /reg:32");
+  reg("delete " + shellQuoted(appPath) + " /f /reg:32");
   const char* added[][4] = {
       {"/ve", "REG_SZ", "Gone default"},
       {"/v DisplayName", "REG_SZ", "Pgv Gone 1.0"},
@@ -121,15 +96,15 @@ TEST_F(RegCleanerWineTest, FindingsCleanedAndRestoredReadBackIdenticallyInWine) 
   };
   std::string commands = "true";
   for (const auto& a : added) {
-    commands += " && " + wine_ + " reg add " + quoted(uninstall) + " " + a[0] + " /t " + a[1] + " /d " + quoted(a[2]) +
+    commands += " && " + wine_ + " reg add " + shellQuoted(uninstall) + " " + a[0] + " /t " + a[1] + " /d " + shellQuoted(a[2]) +
                 " /f /reg:32 >/dev/null";
   }
-  commands += " && " + wine_ + " reg add " + quoted(uninstall + "\\Sub") + " /v Inner /t REG_SZ /d x /f /reg:32 >/dev/null";
-  commands += " && " + wine_ + " reg add " + quoted(appPath) + " /ve /d 'C:\\PgvGone\\pgvgone.exe' /f /reg:32 >/dev/null";
-  commands += " && " + wine_ + " reg add " + quoted(appPath) + " /v Path /t REG_EXPAND_SZ /d '%ProgramFiles%\\PgvGone' /f /reg:32 >/dev/null";
-  commands += " && " + wine_ + " reg add " + quoted(dlls) + " /v 'C:\\PgvGone\\gone.dll' /t REG_DWORD /d 3 /f /reg:32 >/dev/null";
-  commands += " && " + wine_ + " reg add " + quoted(history) + " /v pgv /t REG_SZ /d 'C:\\PgvGone\\report.doc' /f >/dev/null";
-  ASSERT_EQ(run(commands).status, 0);
+  commands += " && " + wine_ + " reg add " + shellQuoted(uninstall + "\\Sub") + " /v Inner /t REG_SZ /d x /f /reg:32 >/dev/null";
+  commands += " && " + wine_ + " reg add " + shellQuoted(appPath) + " /ve /d 'C:\\PgvGone\\pgvgone.exe' /f /reg:32 >/dev/null";
+  commands += " && " + wine_ + " reg add " + shellQuoted(appPath) + " /v Path /t REG_EXPAND_SZ /d '%ProgramFiles%\\PgvGone' /f /reg:32 >/dev/null";
+  commands += " && " + wine_ + " reg add " + shellQuoted(dlls) + " /v 'C:\\PgvGone\\gone.dll' /t REG_DWORD /d 3 /f /reg:32 >/dev/null";
+  commands += " && " + wine_ + " reg add " + shellQuoted(history) + " /v pgv /t REG_SZ /d 'C:\\PgvGone\\report.doc' /f >/dev/null";
+  ASSERT_EQ(runShell(commands).status, 0);
   stopServer();
   const std::string beforeKey = exported(uninstall);
   const std::string beforeAppPath = exported(appPath);
@@ -161,13 +136,13 @@ TEST_F(RegCleanerWineTest, FindingsCleanedAndRestoredReadBackIdenticallyInWine) 
     closePrefix(std::move(opened));
   }
   // The registry refuses to delete a key with a subkey: it stays whole. The rest went.
-  EXPECT_NE(reg("query " + quoted(uninstall) + " /v DisplayName /reg:32").output.find("Pgv Gone"), std::string::npos);
-  EXPECT_NE(reg("query " + quoted(appPath) + " /reg:32").status, 0);
-  EXPECT_EQ(reg("query " + quoted(dlls) + " /reg:32").output.find("PgvGone"), std::string::npos);
-  EXPECT_EQ(reg("query " + quoted(history)).output.find("report.doc"), std::string::npos);
+  EXPECT_NE(reg("query " + shellQuoted(uninstall) + " /v DisplayName /reg:32").output.find("Pgv Gone"), std::string::npos);
+  EXPECT_NE(reg("query " + shellQuoted(appPath) + " /reg:32").status, 0);
+  EXPECT_EQ(reg("query " + shellQuoted(dlls) + " /reg:32").output.find("PgvGone"), std::string::npos);
+  EXPECT_EQ(reg("query " + shellQuoted(history)).output.find("report.doc"), std::string::npos);
   // Wine deletes what the platform let the clean delete; take the rest away as well,
   // the way a registry that deletes whole trees would.
-  reg("delete " + quoted(uninstall) + " /f /reg:32");
+  reg("delete " + shellQuoted(uninstall) + " /f /reg:32");
   stopServer();
 
   {
@@ -180,8 +155,8 @@ TEST_F(RegCleanerWineTest, FindingsCleanedAndRestoredReadBackIdenticallyInWine) 
   EXPECT_TRUE(exported(appPath) == beforeAppPath);
   EXPECT_TRUE(exported(dlls) == beforeDlls);
   EXPECT_TRUE(exported(history) == beforeHistory);
-  reg("delete " + quoted(uninstall) + " /f /reg:32");
-  reg("delete " + quoted(appPath) + " /f /reg:32");
+  reg("delete " + shellQuoted(uninstall) + " /f /reg:32");
+  reg("delete " + shellQuoted(appPath) + " /f /reg:32");
 }
 
 }  // namespace

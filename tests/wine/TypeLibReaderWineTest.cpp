@@ -3,9 +3,7 @@
 // opened by the Win32 backend under Wine (the typelib-probe program of the Windows
 // build) and by the portable backend must give the same LIBIDs and the same failures.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include "platform/portable/MachineFolder.h"
 #include "platform/portable/PortableTypeLibReader.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WineHost.h"
 
 namespace pgv::test {
 namespace {
@@ -26,25 +25,7 @@ namespace fs = std::filesystem;
 
 const std::string kWineModules = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows/";
 
-int shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
-std::string capture(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
-
-std::string wineLoader() {
-  for (const char* candidate : {"wine", "wine64", "/usr/lib/wine/wine64"}) {
-    if (shell(std::string("WINEDEBUG=-all ") + candidate + " --version") == 0) return candidate;
-  }
-  return {};
-}
+std::string capture(const std::string& command) { return runShell(command).output; }
 
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -95,23 +76,13 @@ std::vector<std::uint8_t> sltgLibrary(const platform::GuidBytes& libid) {
 // the Windows build tests do) with its files linked and its registry files copied.
 std::string freshPrefix(const std::string& wine, const TempDir& dir, std::string& skip) {
   const std::string pristine = std::string(PGV_BINARY_DIR) + "/wine-program-pristine";
-  const int lock = ::open((pristine + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (lock >= 0) ::flock(lock, LOCK_EX);
-  if (!fs::exists(pristine + "/userdef.reg")) {
-    shell("rm -rf " + quoted(pristine));
-    shell("WINEPREFIX=" + quoted(pristine) + " WINEDEBUG=-all DISPLAY= " + wine + " wineboot -i");
-    shell("WINEPREFIX=" + quoted(pristine) + " wineserver -w");
+  {
+    BuildFolderLock lock(pristine + ".lock");
+    skip = bootPrefixOnce(wine, pristine);
   }
-  if (lock >= 0) ::close(lock);
-  if (!fs::exists(pristine + "/userdef.reg")) {
-    skip = "wineboot did not make a prefix in " + pristine;
-    return {};
-  }
+  if (!skip.empty()) return {};
   const std::string prefix = dir / "prefix";
-  shell("cp -al " + quoted(pristine) + " " + quoted(prefix));
-  for (const char* hive : {"system.reg", "user.reg", "userdef.reg"}) {
-    shell("cp --remove-destination " + quoted(pristine + "/" + hive) + " " + quoted(prefix + "/" + hive));
-  }
+  if (!clonePrefix(pristine, prefix)) skip = "could not copy the prefix " + pristine;
   return prefix;
 }
 
@@ -120,7 +91,7 @@ TEST(TypeLibReaderUnderWine, PortableReaderAgreesWithLoadTypeLibEx) {
   const std::string probe = (build && *build ? build : std::string(PGV_SOURCE_DIR) + "/build-win64") +
                             "/typelib-probe.exe";
   if (!fs::exists(probe)) GTEST_SKIP() << "no " << probe << " (make test builds it with the win64 preset)";
-  const std::string wine = wineLoader();
+  const std::string wine = findWineLoader();
   if (wine.empty()) GTEST_SKIP() << "no Wine loader that runs here";
   if (!fs::exists(kWineModules)) GTEST_SKIP() << "Wine's modules are not in " << kWineModules;
 
@@ -167,10 +138,10 @@ TEST(TypeLibReaderUnderWine, PortableReaderAgreesWithLoadTypeLibEx) {
   const std::string prefix = freshPrefix(wine, dir, skip);
   if (!skip.empty()) GTEST_SKIP() << skip;
   // The probe reaches the files through Wine's Z: drive, the host's root.
-  std::string command = "WINEPREFIX=" + quoted(prefix) + " WINEDEBUG=-all DISPLAY= " + wine + " " + quoted(probe);
-  for (const std::string& name : names) command += " " + quoted("Z:" + files + "/" + name);
+  std::string command = "WINEPREFIX=" + shellQuoted(prefix) + " WINEDEBUG=-all DISPLAY= " + wine + " " + shellQuoted(probe);
+  for (const std::string& name : names) command += " " + shellQuoted("Z:" + files + "/" + name);
   const std::string output = capture(command);
-  shell("WINEPREFIX=" + quoted(prefix) + " wineserver -w");
+  runShell("WINEPREFIX=" + shellQuoted(prefix) + " wineserver -w");
   std::map<std::string, std::string> byWine;
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {

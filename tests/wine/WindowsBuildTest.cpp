@@ -6,21 +6,20 @@
 // Windows deliverables (build-win64); the i686 deliverables are compiled from the same
 // sources.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/api/ClassIds.h"
 #include "platform/portable/PortableRegistry.h"
 #include "tests/support/SkinSession.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WineHost.h"
 
 namespace pgv::test {
 namespace {
@@ -28,9 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::PortableRegistry;
 
-int shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
-
-std::string shellQuote(const std::string& s) { return "'" + s + "'"; }
+int shell(const std::string& command) { return runShell(command + " >/dev/null").status; }
 
 // Every value below a key of HKCU, by path, as type and raw bytes.
 using Dump = std::map<std::string, std::pair<std::uint32_t, std::vector<std::uint8_t>>>;
@@ -103,43 +100,25 @@ class WindowsBuildTest : public ::testing::Test {
       skip_ = "no Windows build in " + windowsBuild_ + " (make test builds it with the win64 preset)";
       return;
     }
-    for (const char* candidate : {"wine", "wine64", "/usr/lib/wine/wine64"}) {
-      if (shell(std::string("WINEDEBUG=-all ") + candidate + " --version") == 0) {
-        wine_ = candidate;
-        break;
-      }
-    }
+    wine_ = findWineLoader();
     if (wine_.empty()) {
       skip_ = "no Wine loader that runs 64-bit programs here";
       return;
     }
     const std::string build = PGV_BINARY_DIR;
     pristine_ = build + "/wine-program-pristine";
-    lock_ = ::open((build + "/wine-program-pristine.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lock_ >= 0) ::flock(lock_, LOCK_EX);
-    if (!fs::exists(pristine_ + "/userdef.reg")) {
-      shell("rm -rf " + shellQuote(pristine_));
-      shell("WINEPREFIX=" + shellQuote(pristine_) + " WINEDEBUG=-all DISPLAY= " + wine_ + " wineboot -i");
-      shell("WINEPREFIX=" + shellQuote(pristine_) + " wineserver -w");
-    }
-    if (!fs::exists(pristine_ + "/userdef.reg")) skip_ = "wineboot did not make a prefix in " + pristine_;
+    lock_ = std::make_unique<BuildFolderLock>(build + "/wine-program-pristine.lock");
+    skip_ = bootPrefixOnce(wine_, pristine_);
   }
-  static void TearDownTestSuite() {
-    if (lock_ >= 0) ::close(lock_);
-    lock_ = -1;
-  }
+  static void TearDownTestSuite() { lock_.reset(); }
   void SetUp() override {
     if (!skip_.empty()) GTEST_SKIP() << skip_;
   }
 
-  // A fresh prefix for one test: the pristine one with its files linked (Wine replaces,
-  // never rewrites them in place) and its registry files copied.
+  // A fresh prefix for one test, cloned from the pristine one.
   std::string freshPrefix() {
     const std::string prefix = dir_ / "prefix";
-    EXPECT_EQ(shell("cp -al " + shellQuote(pristine_) + " " + shellQuote(prefix)), 0);
-    for (const char* hive : {"system.reg", "user.reg", "userdef.reg"}) {
-      shell("cp --remove-destination " + shellQuote(pristine_ + "/" + hive) + " " + shellQuote(prefix + "/" + hive));
-    }
+    EXPECT_TRUE(clonePrefix(pristine_, prefix));
     // The program installed where Windows programs live.
     const std::string folder = prefix + "/drive_c/Program Files/Purgavia";
     fs::create_directories(folder);
@@ -172,14 +151,14 @@ class WindowsBuildTest : public ::testing::Test {
   std::unique_ptr<SkinSession> startLinux(const std::string& machine) {
     return std::make_unique<SkinSession>(PGV_BINARY_DIR, machine, std::vector<std::string>{"--clock", kClock});
   }
-  void waitForWine(const std::string& prefix) { shell("WINEPREFIX=" + shellQuote(prefix) + " wineserver -w"); }
+  void waitForWine(const std::string& prefix) { shell("WINEPREFIX=" + shellQuoted(prefix) + " wineserver -w"); }
 
   static constexpr const char* kClock = "2026-12-11T08:30:00";
   static std::string windowsBuild_;
   static std::string wine_;
   static std::string pristine_;
   static std::string skip_;
-  static int lock_;
+  static std::unique_ptr<BuildFolderLock> lock_;
   TempDir dir_;
 };
 
@@ -187,7 +166,7 @@ std::string WindowsBuildTest::windowsBuild_;
 std::string WindowsBuildTest::wine_;
 std::string WindowsBuildTest::pristine_;
 std::string WindowsBuildTest::skip_;
-int WindowsBuildTest::lock_ = -1;
+std::unique_ptr<BuildFolderLock> WindowsBuildTest::lock_;
 
 // One skin session: tick a box, shred a file (saying yes), leave with "yes" and save the
 // profile "Home". Returns the program's exit status.
@@ -243,14 +222,14 @@ TEST_F(WindowsBuildTest, TheWindowsProgramLeavesWhatTheLinuxProgramLeaves) {
 std::string probe(const std::string& prefix, const std::string& mode) {
   const std::string exe = prefix + "/drive_c/urlcache_probe.exe";
   if (!fs::exists(exe)) {
-    const std::string build = "x86_64-w64-mingw32-gcc -O1 -o " + shellQuote(exe) + " " +
-                              shellQuote(std::string(PGV_SOURCE_DIR) + "/tests/wine/probes/urlcache_probe.c") +
+    const std::string build = "x86_64-w64-mingw32-gcc -O1 -o " + shellQuoted(exe) + " " +
+                              shellQuoted(std::string(PGV_SOURCE_DIR) + "/tests/wine/probes/urlcache_probe.c") +
                               " -lwininet";
     if (shell(build) != 0) return "no probe";
   }
   std::string out;
-  const std::string command = "WINEPREFIX=" + shellQuote(prefix) + " WINEDEBUG=-all DISPLAY= wine 'C:\\urlcache_probe.exe' " +
-                              mode + " 2>/dev/null; WINEPREFIX=" + shellQuote(prefix) + " wineserver -w";
+  const std::string command = "WINEPREFIX=" + shellQuoted(prefix) + " WINEDEBUG=-all DISPLAY= wine 'C:\\urlcache_probe.exe' " +
+                              mode + " 2>/dev/null; WINEPREFIX=" + shellQuoted(prefix) + " wineserver -w";
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[4096];
     std::size_t n;

@@ -2,52 +2,29 @@
 // `reg add` and `attrib`, cleaned by the Linux program through its stdio skin, checked
 // with Wine's `reg query`.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "tests/support/SkinSession.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WineHost.h"
 
 namespace pgv::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string inQuotes(const std::string& s) { return "'" + s + "'"; }
-
-struct Result {
-  int status = -1;
-  std::string output;
-};
-
-Result capture(const std::string& command) {
-  Result r;
-  if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) r.output.append(buffer, n);
-    r.status = ::pclose(pipe);
-  }
-  return r;
-}
-
 class WindowsTracesUnderWine : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    for (const char* candidate : {"wine", "wine64", "/usr/lib/wine/wine64"}) {
-      if (capture(std::string("WINEDEBUG=-all ") + candidate + " --version").status == 0) {
-        wine_ = candidate;
-        break;
-      }
-    }
+    wine_ = findWineLoader();
     if (wine_.empty()) {
       skip_ = "no Wine loader that runs here";
       return;
@@ -55,42 +32,29 @@ class WindowsTracesUnderWine : public ::testing::Test {
     // The prefix wineboot made for the Windows build's tests, shared under its lock.
     const std::string build = PGV_BINARY_DIR;
     pristine_ = build + "/wine-program-pristine";
-    lock_ = ::open((build + "/wine-program-pristine.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lock_ >= 0) ::flock(lock_, LOCK_EX);
-    if (!fs::exists(pristine_ + "/userdef.reg")) {
-      capture("rm -rf " + inQuotes(pristine_));
-      capture("WINEPREFIX=" + inQuotes(pristine_) + " WINEDEBUG=-all DISPLAY= " + wine_ + " wineboot -i");
-      capture("WINEPREFIX=" + inQuotes(pristine_) + " wineserver -w");
-    }
-    if (!fs::exists(pristine_ + "/userdef.reg")) skip_ = "wineboot did not make a prefix in " + pristine_;
+    lock_ = std::make_unique<BuildFolderLock>(build + "/wine-program-pristine.lock");
+    skip_ = bootPrefixOnce(wine_, pristine_);
   }
-  static void TearDownTestSuite() {
-    if (lock_ >= 0) ::close(lock_);
-    lock_ = -1;
-  }
+  static void TearDownTestSuite() { lock_.reset(); }
   void SetUp() override {
     if (!skip_.empty()) GTEST_SKIP() << skip_;
     prefix_ = dir_ / "prefix";
-    // Wine's files linked (Wine replaces them, never rewrites them in place), its hives copied.
-    ASSERT_EQ(capture("cp -al " + inQuotes(pristine_) + " " + inQuotes(prefix_)).status, 0);
-    for (const char* hive : {"system.reg", "user.reg", "userdef.reg"}) {
-      capture("cp --remove-destination " + inQuotes(pristine_ + "/" + hive) + " " + inQuotes(prefix_ + "/" + hive));
-    }
+    ASSERT_TRUE(clonePrefix(pristine_, prefix_));
   }
   void TearDown() override {
-    if (!prefix_.empty()) capture("WINEPREFIX=" + inQuotes(prefix_) + " wineserver -k");
+    if (!prefix_.empty()) runShell("WINEPREFIX=" + shellQuoted(prefix_) + " wineserver -k");
   }
 
-  Result wine(const std::string& arguments) {
-    return capture("WINEPREFIX=" + inQuotes(prefix_) + " WINEDEBUG=-all DISPLAY= " + wine_ + " " + arguments);
+  ShellResult wine(const std::string& arguments) {
+    return runShell("WINEPREFIX=" + shellQuoted(prefix_) + " WINEDEBUG=-all DISPLAY= " + wine_ + " " + arguments);
   }
-  void waitForWine() { capture("WINEPREFIX=" + inQuotes(prefix_) + " wineserver -w"); }
+  void waitForWine() { runShell("WINEPREFIX=" + shellQuoted(prefix_) + " wineserver -w"); }
   // Whether Wine finds the key, or the value when one is named.
   bool wineHas(const std::string& key, const std::string& value = "") {
-    return wine("reg query " + inQuotes(key) + (value.empty() ? "" : " /v " + inQuotes(value))).status == 0;
+    return wine("reg query " + shellQuoted(key) + (value.empty() ? "" : " /v " + shellQuoted(value))).status == 0;
   }
   void add(const std::string& key, const std::string& value, const std::string& data, const std::string& type = "REG_SZ") {
-    ASSERT_EQ(wine("reg add " + inQuotes(key) + " /v " + inQuotes(value) + " /t " + type + " /d " + inQuotes(data) + " /f").status,
+    ASSERT_EQ(wine("reg add " + shellQuoted(key) + " /v " + shellQuoted(value) + " /t " + type + " /d " + shellQuoted(data) + " /f").status,
               0)
         << key;
   }
@@ -98,7 +62,7 @@ class WindowsTracesUnderWine : public ::testing::Test {
   static std::string wine_;
   static std::string pristine_;
   static std::string skip_;
-  static int lock_;
+  static std::unique_ptr<BuildFolderLock> lock_;
   TempDir dir_;
   std::string prefix_;
 };
@@ -106,7 +70,7 @@ class WindowsTracesUnderWine : public ::testing::Test {
 std::string WindowsTracesUnderWine::wine_;
 std::string WindowsTracesUnderWine::pristine_;
 std::string WindowsTracesUnderWine::skip_;
-int WindowsTracesUnderWine::lock_ = -1;
+std::unique_ptr<BuildFolderLock> WindowsTracesUnderWine::lock_;
 
 TEST_F(WindowsTracesUnderWine, TheLinuxProgramCleansWhatWineWrote) {
   const std::string explorer = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer";

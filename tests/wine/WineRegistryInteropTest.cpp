@@ -18,31 +18,14 @@
 #include "platform/portable/PortableRegistry.h"
 #include "platform/portable/RegistryHive.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WineHost.h"
 
 namespace pgv::platform {
 namespace {
 
-struct Captured {
-  int status = -1;
-  std::string output;
-};
-
-Captured run(const std::string& command) {
-  Captured result;
-  FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  result.status = ::pclose(pipe);
-  return result;
-}
-
-std::string shellQuoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using test::runShell;
+using test::shellQuoted;
+using Captured = test::ShellResult;
 
 std::vector<std::uint8_t> utf16Bytes(std::u16string_view text) {
   std::vector<std::uint8_t> out;
@@ -143,35 +126,29 @@ class WineRegistryInteropTest : public ::testing::Test {
     }
   }
   static void TearDownTestSuite() {
-    if (!prefix_.empty()) run("wineserver -k");
+    if (!prefix_.empty()) runShell("wineserver -k");
     if (lock_ >= 0) ::close(lock_);
     lock_ = -1;
   }
   static void bootPrefix() {
-    run("wineserver -k");
-    run("rm -rf " + shellQuoted(prefix_) + " " + shellQuoted(pristine_));
-    run(wine_ + " wineboot -i");
+    runShell("wineserver -k");
+    runShell("rm -rf " + shellQuoted(prefix_) + " " + shellQuoted(pristine_));
+    runShell(wine_ + " wineboot -i");
     waitForServer();
     // Wine's own files as wineboot left them, for the round-trip test.
-    run("mkdir -p " + shellQuoted(pristine_) + " && cp " + shellQuoted(prefix_) + "/system.reg " +
+    runShell("mkdir -p " + shellQuoted(pristine_) + " && cp " + shellQuoted(prefix_) + "/system.reg " +
         shellQuoted(prefix_) + "/user.reg " + shellQuoted(prefix_) + "/userdef.reg " + shellQuoted(pristine_));
   }
   void SetUp() override {
     if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
   }
 
-  // The first Wine loader that runs: `wine` needs 32-bit support, wine64 does not.
   static bool findWine() {
-    for (const char* candidate : {"wine", "wine64", "/usr/lib/wine/wine64"}) {
-      if (run(std::string("WINEDEBUG=-all ") + candidate + " --version").status == 0) {
-        wine_ = candidate;
-        return true;
-      }
-    }
-    return false;
+    wine_ = test::findWineLoader();
+    return !wine_.empty();
   }
-  static void waitForServer() { run("wineserver -w"); }
-  static Captured wine(const std::string& arguments) { return run(wine_ + " " + arguments); }
+  static void waitForServer() { runShell("wineserver -w"); }
+  static Captured wine(const std::string& arguments) { return runShell(wine_ + " " + arguments); }
 
   std::unique_ptr<PortableRegistry> openMachine() {
     std::unique_ptr<PortableRegistry> registry;
@@ -368,7 +345,7 @@ TEST_F(WineRegistryInteropTest, ValuesWrittenByWineReadTheSameInTheBackend) {
                 shellQuoted(a.data) + " /f >/dev/null";
   }
   commands += " && " + wine_ + " reg add 'HKLM\\Software\\PgvFromWine' /ve /d wow /f /reg:32 >/dev/null";
-  ASSERT_EQ(run(commands).status, 0);
+  ASSERT_EQ(runShell(commands).status, 0);
   waitForServer();
 
   auto registry = openMachine();
@@ -398,12 +375,12 @@ TEST_F(WineRegistryInteropTest, ValuesWrittenByWineReadTheSameInTheBackend) {
 }
 
 TEST_F(WineRegistryInteropTest, ARunningWineServerKeepsTheMachineClosed) {
-  ASSERT_EQ(run("wineserver -p >/dev/null").status, 0);
+  ASSERT_EQ(runShell("wineserver -p >/dev/null").status, 0);
   std::unique_ptr<PortableRegistry> registry;
   std::string error;
   EXPECT_EQ(PortableRegistry::open(prefix_, registry, error), status::SharingViolation);
   EXPECT_NE(error.find("Wine server is running"), std::string::npos) << error;
-  run("wineserver -k");
+  runShell("wineserver -k");
   waitForServer();
   EXPECT_EQ(PortableRegistry::open(prefix_, registry, error), status::Success) << error;
 }
