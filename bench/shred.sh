@@ -5,13 +5,16 @@
 #   - 20,000 files of 1-16 KiB in 200 folders: FolderShred / find -exec shred -n1 -u + rm -r /
 #     bleachbit --shred
 #   - the free space of a 512 MiB ext4 file system: ShredFreeSpace / dd if=/dev/zero until
-#     full, synced, removed / bleachbit --wipe-free-space
+#     full, synced, removed / bleachbit --wipe-free-space; for reference also dd writing
+#     past the cache (oflag=direct), the disk's own pace. Syncs name that file system only,
+#     so that other programs' unwritten data is not charged to anyone.
 # Before every measurement caches are dropped and the disk is left to finish what the
 # previous tool's deletions gave it to do; each run starts with another tool. Prints the
 # median of RUNS runs (TREE_RUNS for the tree, whose GNU shred run takes minutes) and the
 # ratios.
 #
 #   bench/shred.sh [BUILD_DIR]          RUNS=3 TREE_RUNS=1 PGV_BENCH_DIR=<folder on the disk to test>
+#                                       PARTS="file tree free" (the parts to measure)
 #
 # Needs root for the file system of the free-space part and for dropping caches (without
 # it that part is skipped and caches stay warm), and about 2 GiB free. Goals: the file at
@@ -23,6 +26,8 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${RUNS:-3}
 tree_runs=${TREE_RUNS:-1}
+parts=" ${PARTS:-file tree free} "
+measuring() { [[ $parts == *" $1 "* ]]; }
 bench="$build/bench/shred_bench"
 [ -x "$bench" ] || cmake --build "$build" --target shred_bench >/dev/null
 bench=$(realpath "$bench")
@@ -100,6 +105,7 @@ must_be_gone() {
 }
 
 declare -A times
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # ---- one 1 GiB file ------------------------------------------------------------------
 big="$drive_c/big.bin"
@@ -121,9 +127,11 @@ file_run() {
     bleachbit) times[file_bleachbit]+=" $(measure bleachbit --shred "$big")"; must_be_gone "$big" bleachbit ;;
   esac
 }
-for ((r = 0; r < runs; r++)); do
-  for tool in $(rotated $r ours dd shred bleachbit); do file_run "$tool"; done
-done
+if measuring file; then
+  for ((r = 0; r < runs; r++)); do
+    for tool in $(rotated $r ours dd shred bleachbit); do file_run "$tool"; done
+  done
+fi
 
 # ---- 20,000 small files ------------------------------------------------------------------
 tree="$drive_c/tree"
@@ -135,12 +143,14 @@ tree_run() {
     bleachbit) times[tree_bleachbit]+=" $(measure bleachbit --shred "$tree")"; must_be_gone "$tree" bleachbit ;;
   esac
 }
-for ((r = 0; r < tree_runs; r++)); do
-  for tool in $(rotated $r ours shred bleachbit); do tree_run "$tool"; done
-done
+if measuring tree; then
+  for ((r = 0; r < tree_runs; r++)); do
+    for tool in $(rotated $r ours shred bleachbit); do tree_run "$tool"; done
+  done
+fi
 
 # ---- the free space of a 512 MiB file system ------------------------------------------------
-if [ $root = yes ]; then
+if [ $root = yes ] && measuring free; then
   # Written in full, so that no tool pays for the host allocating the image's blocks.
   dd if=/dev/zero of="$work/fs.img" bs=4M count=128 conv=fsync status=none
   # Inode tables and journal written now, not by a background thread during the runs.
@@ -152,47 +162,51 @@ if [ $root = yes ]; then
   free_run() {
     case $1 in
       ours) times[free_ours]+=" $(measure "$bench" freespace "$machine" 'D:')" ;;
-      dd) times[free_dd]+=" $(measure sh -c "dd if=/dev/zero of='$mnt/fill' bs=1M conv=fdatasync status=none; sync; rm '$mnt/fill'; sync")" ;;
+      dd) times[free_dd]+=" $(measure sh -c "dd if=/dev/zero of='$mnt/fill' bs=1M conv=fdatasync status=none; sync -f '$mnt'; rm '$mnt/fill'; sync -f '$mnt'")" ;;
+      dd_direct) times[free_dd_direct]+=" $(measure sh -c "dd if=/dev/zero of='$mnt/fill' bs=8M oflag=direct conv=fdatasync status=none; sync -f '$mnt'; rm '$mnt/fill'; sync -f '$mnt'")" ;;
       bleachbit) times[free_bleachbit]+=" $(measure bleachbit --wipe-free-space "$mnt")" ;;
     esac
   }
   for ((r = 0; r < runs; r++)); do
-    for tool in $(rotated $r ours dd bleachbit); do free_run "$tool"; done
+    for tool in $(rotated $r ours dd dd_direct bleachbit); do free_run "$tool"; done
   done
   must_be_gone "$mnt/TmpShred.x" ShredFreeSpace
 fi
 
 # ---- report ---------------------------------------------------------------------------------
 m() { echo "${times[$1]:-}" | median; }
-echo "shredder benchmark on $(df --output=source "$work" | tail -1), medians in seconds"
-echo
-printf '1 GiB file          FileShred %6s   dd %6s (%sx)   shred -n1 -u %6s (%sx)   bleachbit %6s (%sx)\n' \
-  "$(m file_ours)" "$(m file_dd)" "$(ratio "$(m file_dd)" "$(m file_ours)")" \
-  "$(m file_shred)" "$(ratio "$(m file_shred)" "$(m file_ours)")" \
-  "$(m file_bleachbit)" "$(ratio "$(m file_bleachbit)" "$(m file_ours)")"
-printf '20,000 files        FolderShred %6s   find+shred %6s (%sx, goal 10x)   bleachbit %6s (%sx, goal 5x)\n' \
-  "$(m tree_ours)" "$(m tree_shred)" "$(ratio "$(m tree_shred)" "$(m tree_ours)")" \
-  "$(m tree_bleachbit)" "$(ratio "$(m tree_bleachbit)" "$(m tree_ours)")"
-if [ $root = yes ]; then
-  mbps() { awk -v b="$space" -v t="$1" 'BEGIN { printf "%.0f", b / t / 1e6 }'; }
-  printf '512 MiB free space  ShredFreeSpace %6s (%s MB/s)   dd %6s (%s MB/s, ours %sx, goal 0.9x)   bleachbit %6s (%sx)\n' \
-    "$(m free_ours)" "$(mbps "$(m free_ours)")" "$(m free_dd)" "$(mbps "$(m free_dd)")" \
-    "$(ratio "$(m free_dd)" "$(m free_ours)")" "$(m free_bleachbit)" "$(ratio "$(m free_bleachbit)" "$(m free_ours)")"
-else
-  echo "512 MiB free space  skipped: mounting a file system needs root"
-fi
 # The slowest run of each, against the floor's slowest: a goal holds in every run.
 w() { echo "${times[$1]:-}" | slowest; }
-echo
-echo "slowest runs in seconds"
-printf '1 GiB file          FileShred %6s   dd %6s (%sx)   shred -n1 -u %6s   bleachbit %6s\n' \
-  "$(w file_ours)" "$(w file_dd)" "$(ratio "$(w file_dd)" "$(w file_ours)")" "$(w file_shred)" "$(w file_bleachbit)"
-printf '20,000 files        FolderShred %6s   find+shred %6s (%sx)   bleachbit %6s (%sx)\n' \
-  "$(w tree_ours)" "$(w tree_shred)" "$(ratio "$(w tree_shred)" "$(w tree_ours)")" \
-  "$(w tree_bleachbit)" "$(ratio "$(w tree_bleachbit)" "$(w tree_ours)")"
-if [ $root = yes ]; then
-  printf '512 MiB free space  ShredFreeSpace %6s   dd %6s (ours %sx, goal 0.9x)   bleachbit %6s\n' \
-    "$(w free_ours)" "$(w free_dd)" "$(ratio "$(w free_dd)" "$(w free_ours)")" "$(w free_bleachbit)"
-fi
+free_measured=no
+[ $root = yes ] && measuring free && free_measured=yes
+echo "shredder benchmark on $(df --output=source "$work" | tail -1), load average before and after:"
+echo "  $load_before"
+echo "  $(cut -d' ' -f1-3 /proc/loadavg)"
+for kind in median slowest; do
+  f=m
+  [ $kind = slowest ] && f=w
+  echo
+  echo "$kind runs in seconds"
+  if measuring file; then
+    printf '1 GiB file          FileShred %6s   dd %6s (%sx, goal 0.9x)   shred -n1 -u %6s (%sx)   bleachbit %6s (%sx)\n' \
+      "$($f file_ours)" "$($f file_dd)" "$(ratio "$($f file_dd)" "$($f file_ours)")" \
+      "$($f file_shred)" "$(ratio "$($f file_shred)" "$($f file_ours)")" \
+      "$($f file_bleachbit)" "$(ratio "$($f file_bleachbit)" "$($f file_ours)")"
+  fi
+  if measuring tree; then
+    printf '20,000 files        FolderShred %6s   find+shred %6s (%sx, goal 10x)   bleachbit %6s (%sx, goal 5x)\n' \
+      "$($f tree_ours)" "$($f tree_shred)" "$(ratio "$($f tree_shred)" "$($f tree_ours)")" \
+      "$($f tree_bleachbit)" "$(ratio "$($f tree_bleachbit)" "$($f tree_ours)")"
+  fi
+  if [ $free_measured = yes ]; then
+    mbps() { awk -v b="$space" -v t="$1" 'BEGIN { printf "%.0f", b / t / 1e6 }'; }
+    printf '512 MiB free space  ShredFreeSpace %6s (%s MB/s)   dd %6s (%s MB/s, ours %sx, goal 0.9x)   dd oflag=direct %6s (%sx)   bleachbit %6s (%sx)\n' \
+      "$($f free_ours)" "$(mbps "$($f free_ours)")" "$($f free_dd)" "$(mbps "$($f free_dd)")" \
+      "$(ratio "$($f free_dd)" "$($f free_ours)")" "$($f free_dd_direct)" "$(ratio "$($f free_dd_direct)" "$($f free_ours)")" \
+      "$($f free_bleachbit)" "$(ratio "$($f free_bleachbit)" "$($f free_ours)")"
+  elif measuring free; then
+    echo "512 MiB free space  skipped: mounting a file system needs root"
+  fi
+done
 echo
 echo "ratios: the other tool's time / the shredder's time (above 1: the shredder is faster)"

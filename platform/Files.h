@@ -13,6 +13,7 @@
 //  - the portable backend never reports the host's root folder as a drive and refuses
 //    (AccessDenied) any change made through it.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -96,11 +97,21 @@ class FileHandle {
   // later flush finds little left to do. Only a hint: backends without such a call do
   // nothing, and flush() is still what puts the data on the disk.
   virtual void startFlush() {}
-  // Waits until what startFlush handed to the disk is written there, without the cache
-  // flush of flush(). Also only a hint: it keeps a long run of writes from piling up
-  // unwritten data in memory, which makes the system throttle the writer unevenly.
-  virtual void awaitWriteBack() {}
+  // Asks that later writes go to the disk past the system's file cache where they can:
+  // those whose data address, size and file offset are multiples of kUncachedAlignment,
+  // up to the first write that is not (a short last piece), which goes through the cache
+  // like every write after it. Meant for writing far more than anyone will read back (a
+  // free-space wipe): nothing is copied into the cache, no pile of unwritten data builds
+  // up for the system to throttle the writer at times of its own choosing, and a nearly
+  // full file system places each write at once instead of page by page. Only a hint:
+  // backends and file systems without such writes keep writing through the cache, and
+  // flush() is still what makes the data durable.
+  virtual void preferUncachedWrites() {}
 };
+
+// The alignment of data address, size and file offset that uncached writes need; covers
+// disks of 512- and 4096-byte sectors.
+inline constexpr std::size_t kUncachedAlignment = 4096;
 
 class Files {
  public:

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <new>
 
 #include "engine/api/EngineError.h"
 #include "platform/Codepage.h"
@@ -16,15 +18,6 @@ constexpr std::string_view kFillerPrefix = "TmpShred.";
 // Fillers written but not yet flushed are kept open, up to this many, and then put on the
 // disk together.
 constexpr std::size_t kMaxUnflushed = 64;
-// Fillers whose write-back may still be under way while the next is written. More
-// unwritten data does not make the disk faster; it only lets the system throttle the
-// writer at times of its own choosing, and a file system close to full gets slow when
-// much of what fills it is not yet placed (ext4 then allocates block by block).
-constexpr std::size_t kWriteBackWindow = 2;
-// In the last stretch of the free space every filler starts once all before it are on
-// the disk: unwritten data close to the space left makes a file system fall back to a
-// slow way of allocating (ext4 does below one and a half times of it).
-constexpr std::uint64_t kLastStretch = 4 * FreeSpaceWipe::kChunkSize;
 
 bool isDiskFull(platform::Status status) {
   return status == platform::status::DiskFull || status == platform::status::HandleDiskFull;
@@ -117,20 +110,23 @@ std::uint64_t FreeSpaceWipe::measureFreeSpace() {
 
 FreeSpaceWipe::Outcome FreeSpaceWipe::writeFiller(const std::string& name, std::uint64_t size) {
   const std::string path = root_ + name;
-  awaitWriteBackNearTheEnd();
   std::unique_ptr<platform::FileHandle> file;
   const platform::Status opened = files_.open(path, platform::OpenMode::CreateNew, file);
   if (isDiskFull(opened)) return Outcome::DriveFull;
   if (opened != platform::status::Success) fail(opened, path);
   fillers_.push_back(path);
-  if (chunk_.empty()) chunk_.assign(kChunkSize, kFillCharacter);
+  // Nobody reads a filler back: its data goes straight to the disk, at the disk's pace,
+  // rather than through the cache, where it would displace what others use and pile up
+  // until the system throttles the wipe or the nearly full file system places it page
+  // by page.
+  file->preferUncachedWrites();
+  const char* chunk = fillChunk();
 
   Outcome outcome = Outcome::Written;
   for (std::uint64_t left = size; left > 0;) {
     const auto piece = static_cast<std::uint32_t>(std::min<std::uint64_t>(left, kChunkSize));
     std::uint32_t written = 0;
-    const platform::Status status = file->write(chunk_.data(), piece, written);
-    written_ += written;
+    const platform::Status status = file->write(chunk, piece, written);
     if (isDiskFull(status)) {
       outcome = Outcome::DriveFull;
       break;
@@ -138,17 +134,18 @@ FreeSpaceWipe::Outcome FreeSpaceWipe::writeFiller(const std::string& name, std::
     if (status != platform::status::Success) fail(status, path);
     left -= piece;
   }
-  file->startFlush();
   unflushed_.push_back(std::move(file));
-  if (unflushed_.size() > kWriteBackWindow) unflushed_[unflushed_.size() - 1 - kWriteBackWindow]->awaitWriteBack();
   if (unflushed_.size() >= kMaxUnflushed) flushPending();
   return outcome;
 }
 
-void FreeSpaceWipe::awaitWriteBackNearTheEnd() {
-  const std::uint64_t spaceLeft = measuredFree_ > written_ ? measuredFree_ - written_ : 0;
-  if (spaceLeft > kLastStretch) return;
-  for (const auto& earlier : unflushed_) earlier->awaitWriteBack();
+// Made for the first filler, aligned so that the platform can write it past the cache.
+const char* FreeSpaceWipe::fillChunk() {
+  if (!chunk_) {
+    chunk_.reset(static_cast<char*>(::operator new[](kChunkSize, std::align_val_t{platform::kUncachedAlignment})));
+    std::memset(chunk_.get(), kFillCharacter, kChunkSize);
+  }
+  return chunk_.get();
 }
 
 // The whole drive is flushed at once where the platform can: that also writes what the

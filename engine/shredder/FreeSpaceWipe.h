@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,7 @@ class FreeSpaceWipe {
   std::uint64_t measureFreeSpace();
   bool fillChunks(std::uint64_t chunkCount, double chunkFraction);
   Outcome writeFiller(const std::string& name, std::uint64_t size);
-  void awaitWriteBackNearTheEnd();
+  const char* fillChunk();
   // Puts the unflushed fillers on the disk and closes them.
   void flushPending();
   void deleteFillers();
@@ -64,8 +65,10 @@ class FreeSpaceWipe {
   std::string root_;
   Hooks hooks_;
   std::uint64_t measuredFree_ = 0;
-  std::uint64_t written_ = 0;  // bytes of all fillers so far
-  std::string chunk_;                 // kChunkSize fill characters, made for the first filler
+  struct AlignedDelete {
+    void operator()(char* bytes) const { ::operator delete[](bytes, std::align_val_t{platform::kUncachedAlignment}); }
+  };
+  std::unique_ptr<char[], AlignedDelete> chunk_;  // kChunkSize fill characters, made for the first filler
   std::vector<std::string> fillers_;  // every filler created, in order
   std::vector<std::unique_ptr<platform::FileHandle>> unflushed_;  // fillers whose flush is still to come
 };

@@ -37,20 +37,7 @@ class PosixFile : public FileHandle {
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
 
-  Status write(const void* data, std::uint32_t size, std::uint32_t& written) override {
-    written = 0;
-    const auto* bytes = static_cast<const char*>(data);
-    while (written < size) {
-      const ssize_t n = ::write(fd_, bytes + written, size - written);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return fromErrno(errno);
-      }
-      if (n == 0) return status::DiskFull;
-      written += static_cast<std::uint32_t>(n);
-    }
-    return status::Success;
-  }
+  Status write(const void* data, std::uint32_t size, std::uint32_t& written) override;
   Status read(void* data, std::uint32_t size, std::uint32_t& count) override {
     ssize_t n;
     do { n = ::read(fd_, data, size); } while (n < 0 && errno == EINTR);
@@ -80,15 +67,20 @@ class PosixFile : public FileHandle {
     flushedUpTo_ = end;
   }
 
-  void awaitWriteBack() override {
-    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-  }
+  // O_DIRECT, which Linux lets an open file switch on and off.
+  void preferUncachedWrites() override;
 
   int fd() const { return fd_; }
 
  private:
+  // The bytes at the start of data that can be written past the cache from the current
+  // offset: a whole number of aligned blocks, or none.
+  std::uint32_t uncachedPrefix(const char* data, std::uint32_t size) const;
+  void endUncachedWrites();
+
   int fd_;
   off_t flushedUpTo_ = 0;
+  bool uncached_ = false;
 };
 
 

@@ -87,5 +87,51 @@ TEST_F(PortableShredSupportTest, SeveralFilesAreFlushedInOneCall) {
   EXPECT_EQ(files->flushFiles({}), status::Success);
 }
 
+// Writes past the cache need aligned data, sizes and offsets; whatever the pieces, the
+// file must hold exactly what was written, in order, with the offset where it belongs.
+TEST_F(PortableShredSupportTest, UncachedWritesKeepEveryByteInPlace) {
+  constexpr std::size_t kAlign = kUncachedAlignment;
+  struct Case {
+    const char* name;
+    std::size_t skew;  // bytes between an aligned address and the data
+    std::vector<std::uint32_t> pieces;
+  };
+  const std::vector<Case> cases = {
+      {"a filler: aligned blocks, then a short tail", 0, {10'000'000}},
+      {"aligned writes, a short one, then more", 0, {2 * kAlign, kAlign, 100, kAlign, 3 * kAlign}},
+      {"a short write first", 0, {3000, 2 * kAlign}},
+      {"data not at an aligned address", 1, {2 * kAlign, kAlign}},
+      {"pieces smaller than a block", 0, {1, 2, 3}},
+  };
+  std::vector<std::uint8_t> source(10'000'000 + 2 * kAlign);
+  for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint8_t>(i * 31 % 251);
+  auto* aligned = reinterpret_cast<std::uint8_t*>(
+      (reinterpret_cast<std::uintptr_t>(source.data()) + kAlign - 1) / kAlign * kAlign);
+
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "uncached" + std::to_string(n++) + ".bin";
+    std::unique_ptr<FileHandle> file;
+    ASSERT_EQ(files->open("C:\\" + name, OpenMode::CreateNew, file), status::Success);
+    file->preferUncachedWrites();
+    std::string expected;
+    std::size_t from = c.skew;
+    for (std::uint32_t piece : c.pieces) {
+      std::uint32_t written = 0;
+      ASSERT_EQ(file->write(aligned + from, piece, written), status::Success);
+      EXPECT_EQ(written, piece);
+      expected.append(reinterpret_cast<const char*>(aligned + from), piece);
+      from += piece;
+    }
+    std::uint64_t size = 0;
+    ASSERT_EQ(file->size(size), status::Success);
+    EXPECT_EQ(size, expected.size());
+    ASSERT_EQ(file->flush(), status::Success);
+    file.reset();
+    EXPECT_TRUE(test::readHostFile(host(name)) == expected);
+  }
+}
+
 }  // namespace
 }  // namespace pgv::platform::portable

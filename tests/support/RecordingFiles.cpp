@@ -33,7 +33,7 @@ class RecordingHandle : public platform::FileHandle {
     return owner_.flushHook ? owner_.flushHook(path_) : platform::status::Success;
   }
   void startFlush() override { inner_->startFlush(); }
-  void awaitWriteBack() override { inner_->awaitWriteBack(); }
+  void preferUncachedWrites() override { inner_->preferUncachedWrites(); }
 
   platform::FileHandle& inner() { return *inner_; }
   const std::string& path() const { return path_; }
