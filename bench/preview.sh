@@ -2,7 +2,7 @@
 # The preview of a clean of everything on a demo machine whose temporary folders hold
 # 20,000 files, against find listing the same folders with their sizes, in one run.
 #   bench/preview.sh [BUILD_DIR]
-# Goal: the preview takes at most 1.5 times as long as find (best of RUNS runs each).
+# Goal: the preview takes at most 1.5 times as long as find (medians of RUNS runs each).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -39,27 +39,33 @@ for i in range(count):
         f.write(b"x" * (100 + i % 900))
 PY
 
-best() {  # best wall time in seconds of RUNS runs of the command
-  local best=
-  for _ in $(seq "$runs"); do
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null
-    end=$(date +%s.%N)
-    best=$(python3 -c "import sys; a=float(sys.argv[1]); b=sys.argv[2]; print(a if not b else min(a, float(b)))" \
-      "$(python3 -c "print($end - $start)")" "$best")
-  done
-  echo "$best"
+# Wall times in microseconds, one a line: find and the preview take turns, so that whatever
+# else the machine does weighs on both alike.
+floor_times=$work/floor.times
+preview_times=$work/preview.times
+timed() {  # appends the wall time of the command to the file named first
+  local out=$1 start end
+  shift
+  start=$(date +%s%N)
+  "$@" >/dev/null
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000)) >>"$out"
 }
 listed=$(find "$user_temp" "$windows_temp" -printf '%s %p\n' | wc -l)
-floor=$(best find "$user_temp" "$windows_temp" -printf '%s %p\n')
-preview=$(best "$program" clean --profile Everything --preview --json --machine "$machine")
+for _ in $(seq "$runs"); do
+  timed "$floor_times" find "$user_temp" "$windows_temp" -printf '%s %p\n'
+  timed "$preview_times" "$program" clean --profile Everything --preview --json --machine "$machine"
+done
 items=$("$program" clean --profile Everything --preview --json --machine "$machine" |
   python3 -c "import json,sys; print(json.load(sys.stdin)['totals']['items'])")
-python3 - "$floor" "$preview" "$listed" "$items" <<'PY'
-import sys
-floor, preview, listed, items = float(sys.argv[1]), float(sys.argv[2]), sys.argv[3], sys.argv[4]
-ratio = preview / floor
-print(f"preview of everything: {preview*1000:.1f} ms for {items} items; find of the temp folders "
-      f"({listed} entries): {floor*1000:.1f} ms; ratio {ratio:.2f} (goal <= 1.5)")
+python3 - "$floor_times" "$preview_times" "$listed" "$items" <<'PY'
+import statistics, sys
+def times(path):
+    return [int(line) / 1e6 for line in open(path)]
+floor, preview = times(sys.argv[1]), times(sys.argv[2])
+listed, items = sys.argv[3], sys.argv[4]
+f, p = statistics.median(floor), statistics.median(preview)
+print(f"preview of everything ({items} items): median {p*1000:.1f} ms, slowest {max(preview)*1000:.1f} ms; "
+      f"find of the temp folders ({listed} entries): median {f*1000:.1f} ms, slowest {max(floor)*1000:.1f} ms; "
+      f"ratio of the medians {p/f:.2f} (goal <= 1.5), {len(preview)} runs each")
 PY

@@ -42,7 +42,7 @@ std::vector<std::string> storedProfiles(platform::Registry& registry) {
 std::vector<platform::CleanRecord> recordProfileClean(const Engine& engine, platform::Platform& platform,
                                                       const std::string& profile, platform::RecordMode mode) {
   platform::RecordedPlatform recording(platform, mode);
-  const AttachedEngine attached(engine, recording, platform);
+  const AttachedEngine attached(engine, recording);
   OptionGroups groups(recording.recorder());
   const auto schedule = engine.create<pgv::Schedule>();
   schedule->setProfile(profile);

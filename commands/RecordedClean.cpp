@@ -30,12 +30,12 @@ class PluginLog : public PluginsListener {
 
 }  // namespace
 
-AttachedEngine::AttachedEngine(const Engine& engine, platform::Platform& recording, platform::Platform& own)
-    : engine_(engine), own_(own) {
+AttachedEngine::AttachedEngine(const Engine& engine, platform::Platform& recording)
+    : engine_(engine), before_(engine.attached()) {
   engine_.attach(recording);
 }
 
-AttachedEngine::~AttachedEngine() { engine_.attach(own_); }
+AttachedEngine::~AttachedEngine() { engine_.attach(before_); }
 
 bool isPreviewableCommand(std::string_view command) {
   return command == kPluginCleanCommand || (findCleaningRun(command) && findCleaningOptions(command));
@@ -63,7 +63,7 @@ std::vector<platform::CleanRecord> recordClean(const Engine& engine, platform::P
   plugins.reset();
 
   platform::RecordedPlatform recording(platform, mode);
-  const AttachedEngine attached(engine, recording, platform);
+  const AttachedEngine attached(engine, recording);
   platform::CleanRecorder& recorder = recording.recorder();
   for (std::size_t i = 0; i < choices.size(); ++i) {
     const CleanChoice& choice = choices[i];

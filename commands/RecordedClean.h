@@ -24,17 +24,18 @@ struct CleanChoice {
 };
 
 // The engine library works on another platform (a recording one) while this lives, and on
-// the program's own again afterwards.
+// the one it worked on before afterwards: the program's own, or the recording of a clean
+// that was running when this one started (a preview asked for in the middle of it).
 class AttachedEngine {
  public:
-  AttachedEngine(const Engine& engine, platform::Platform& recording, platform::Platform& own);
+  AttachedEngine(const Engine& engine, platform::Platform& recording);
   ~AttachedEngine();
   AttachedEngine(const AttachedEngine&) = delete;
   AttachedEngine& operator=(const AttachedEngine&) = delete;
 
  private:
   const Engine& engine_;
-  platform::Platform& own_;
+  platform::Platform& before_;
 };
 
 inline constexpr const char* kPluginCleanCommand = "IDC_FS_CLEANPLUGIN";

@@ -75,7 +75,7 @@ std::unique_ptr<Engine> Engine::load(platform::Platform& platform, std::string& 
       continue;
     }
     attach(&platform);
-    std::unique_ptr<Engine> engine(new Engine(std::move(library), create, reg, attach));
+    std::unique_ptr<Engine> engine(new Engine(std::move(library), create, reg, attach, platform));
     // Self-registration, as an installer would do it, when the machine names another file.
     if (path != registered) engine->registerServer();
     return engine;

@@ -45,20 +45,26 @@ class Engine {
   bool registerServer() const { return register_() == PGVX_S_OK; }
   // Makes the library work on another platform object from now on (a recording platform
   // for the time of a preview or a recorded clean; then the program's own again).
-  void attach(platform::Platform& platform) const { attach_(&platform); }
+  void attach(platform::Platform& platform) const {
+    attach_(&platform);
+    attached_ = &platform;
+  }
+  // The platform object the library works on now.
+  platform::Platform& attached() const { return *attached_; }
 
   // The HKEY_CLASSES_ROOT key whose InprocServer32 names the library.
   static std::string registrationKey();
 
  private:
   Engine(std::unique_ptr<platform::Library> library, PGVX_CreateObjectFn create, PGVX_RegisterServerFn reg,
-         PGVX_AttachFn attach)
-      : library_(std::move(library)), create_(create), register_(reg), attach_(attach) {}
+         PGVX_AttachFn attach, platform::Platform& attached)
+      : library_(std::move(library)), create_(create), register_(reg), attach_(attach), attached_(&attached) {}
 
   std::unique_ptr<platform::Library> library_;
   PGVX_CreateObjectFn create_;
   PGVX_RegisterServerFn register_;
   PGVX_AttachFn attach_;
+  mutable platform::Platform* attached_;
 };
 
 }  // namespace pgv::shell

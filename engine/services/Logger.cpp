@@ -5,6 +5,7 @@
 #include "engine/services/Logger.h"
 
 #include <memory>
+#include <string_view>
 
 #include "engine/api/EngineError.h"
 #include "platform/Codepage.h"
@@ -66,8 +67,11 @@ Variant Logger::AddLinesToLog(const std::string& Section, const std::vector<std:
   if (Txts.empty()) return {};
   platform::Platform& machine = platform::current();
   const platform::LocalTime now = machine.clock().now();
+  // One time stamp for the lines of one call: the clock was read once for all of them.
+  const std::string stamp = logLine(machine.clock(), now, Section, "");
+  const std::string_view head(stamp.data(), stamp.size() - 2);  // without its CR LF
   std::string lines;
-  for (const std::string& Txt : Txts) lines += logLine(machine.clock(), now, Section, Txt);
+  for (const std::string& Txt : Txts) lines.append(head).append(Txt).append("\r\n");
   appendToFile(machine.files(), logFileIn(machine.system().programFolder(), now), platform::utf8ToAnsi(lines));
   return {};
 }

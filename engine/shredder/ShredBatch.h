@@ -30,6 +30,7 @@ class ShredBatch {
   void add(Item item, std::unique_ptr<platform::FileHandle> file, std::uint64_t bytesWritten);
   bool full() const { return entries_.size() >= kMaxFiles || bytes_ >= kMaxBytes; }
   bool empty() const { return entries_.empty(); }
+  std::size_t size() const { return entries_.size(); }
 
   // Flushes and closes every file of the batch and empties it. Returns the items, in the
   // order they were added, of the files whose data is on the disk; a file whose flush

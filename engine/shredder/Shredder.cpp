@@ -134,29 +134,26 @@ std::int32_t Shredder::FileShred(const std::string& file) {
   return length;
 }
 
-void Shredder::shredInto(ShredBatch& batch, platform::Folder& folder, const std::string& name,
+bool Shredder::shredInto(ShredBatch& batch, platform::Folder& folder, const std::string& name,
                          const std::string& path, const platform::FindEntry& info) {
   // A link is removed as a link; what it points at is none of this shred's business.
-  if (info.attributes & attr::ReparsePoint) {
-    [[maybe_unused]] const platform::Status ignored = folder.deleteFile(name);
-    return;
-  }
+  if (info.attributes & attr::ReparsePoint) return folder.deleteFile(name) == status::Success;
   if (isShortcut(path)) {
     [[maybe_unused]] const platform::Status reset = folder.setAttributes(name, attr::Normal);
-    [[maybe_unused]] const platform::Status deleted = folder.deleteFile(name);
-    return;
+    return folder.deleteFile(name) == status::Success;
   }
   if (info.attributes & (attr::ReadOnly | attr::Hidden | attr::System)) {
     [[maybe_unused]] const platform::Status reset = folder.setAttributes(name, attr::Normal);
   }
   std::unique_ptr<platform::FileHandle> handle;
-  if (folder.openForOverwrite(name, handle) != status::Success) return;
+  if (folder.openForOverwrite(name, handle) != status::Success) return false;
   std::uint64_t size = info.size;
-  if (handle->size(size) != status::Success) return;
+  if (handle->size(size) != status::Success) return false;
   // The head pattern is written in full even over a shorter file, which grows to it.
   const std::uint64_t toWrite = std::max<std::uint64_t>(size, OverwritePattern::kHeadSize);
-  if (!overwrite(*handle, toWrite)) return;
+  if (!overwrite(*handle, toWrite)) return false;
   batch.add({&folder, name, path}, std::move(handle), toWrite);
+  return true;
 }
 
 // Writes the pattern over the first length bytes, yielding before each block. False when
@@ -179,17 +176,21 @@ bool Shredder::overwrite(platform::FileHandle& file, std::uint64_t length) {
 
 // The log lines of a batch are written together: one opening of the log file per batch
 // rather than per file.
-void Shredder::finish(ShredBatch& batch) {
-  if (batch.empty()) return;
+bool Shredder::finish(ShredBatch& batch) {
+  if (batch.empty()) return true;
+  const std::size_t count = batch.size();
   std::vector<std::string> deleted;
+  deleted.reserve(count);
   for (const ShredBatch::Item& item : batch.flushAndClose(files())) {
     if (deleteShredded(item)) deleted.push_back(item.path);
   }
+  const bool allDeleted = deleted.size() == count;
   try {
     Logger().AddLinesToLog(logSection(), deleted);
   } catch (const EngineError&) {
     // A log file that cannot be written never stops a shred.
   }
+  return allDeleted;
 }
 
 bool Shredder::deleteShredded(const ShredBatch::Item& item) {
@@ -221,9 +222,9 @@ void Shredder::shredDrive(const std::string& root, bool contentsOnly, const File
   if (driveShredRefusal(platform::current(), root) != DriveRefusal::None) return;
   std::unique_ptr<platform::Folder> folder;
   if (files().openFolder(root.substr(0, 2) + "\\", folder) != status::Success) return;
-  shredContents(*folder, contentsOnly, filter, subFolders);
+  const bool emptied = shredContents(*folder, contentsOnly, filter, subFolders);
   if (yieldStopped() || contentsOnly) return;
-  removeContents(*folder);
+  if (!emptied) removeContents(*folder);
 }
 
 void Shredder::shredFolder(const std::string& path, bool contentsOnly, const FileFilter& filter, bool subFolders) {
@@ -238,54 +239,62 @@ void Shredder::shredFolder(const std::string& path, bool contentsOnly, const Fil
   }
   std::unique_ptr<platform::Folder> folder;
   if (files().openFolder(path, folder) != status::Success) return;
-  shredContents(*folder, contentsOnly, filter, subFolders);
+  const bool emptied = shredContents(*folder, contentsOnly, filter, subFolders);
   if (yieldStopped() || contentsOnly) return;
-  removeContents(*folder);
+  if (!emptied) removeContents(*folder);
   [[maybe_unused]] const platform::Status reset = files().setAttributes(path, attr::Normal);
   [[maybe_unused]] const platform::Status removed = files().removeDirectory(path);
 }
 
 // Sub-folders first, each completely and with its own removal, then the files.
-void Shredder::shredContents(platform::Folder& folder, bool contentsOnly, const FileFilter& filter, bool subFolders) {
+bool Shredder::shredContents(platform::Folder& folder, bool contentsOnly, const FileFilter& filter, bool subFolders) {
   std::vector<platform::FindEntry> entries;
-  if (folder.list(entries) != status::Success) entries.clear();
+  if (folder.list(entries) != status::Success) return false;
+  const auto isFolder = [](const platform::FindEntry& entry) { return (entry.attributes & attr::Directory) != 0; };
+  // Sub-folders left out of the shred stay for the second walk to remove.
+  bool emptied = subFolders || std::none_of(entries.begin(), entries.end(), isFolder);
   if (subFolders) {
     const FileFilter byNameOnly = filter.withoutSizeWindow();
     for (const platform::FindEntry& entry : entries) {
-      if (!(entry.attributes & attr::Directory)) continue;
-      if (yieldStopped()) return;
-      shredSubFolder(folder, entry, contentsOnly, byNameOnly);
+      if (!isFolder(entry)) continue;
+      if (yieldStopped()) return false;
+      if (!shredSubFolder(folder, entry, contentsOnly, byNameOnly)) emptied = false;
     }
   }
-  shredFiles(folder, entries, filter);
+  return shredFiles(folder, entries, filter) && emptied;
 }
 
-void Shredder::shredSubFolder(platform::Folder& parent, const platform::FindEntry& entry, bool contentsOnly,
+// True when the sub-folder is gone.
+bool Shredder::shredSubFolder(platform::Folder& parent, const platform::FindEntry& entry, bool contentsOnly,
                               const FileFilter& filter) {
   std::unique_ptr<platform::Folder> folder;
   // A link, listed as one or swapped in since the listing, is never opened: it is unlinked.
   if ((entry.attributes & attr::ReparsePoint) || parent.openFolder(entry.name, folder) != status::Success) {
-    if (!yieldStopped() && !contentsOnly) {
-      [[maybe_unused]] const platform::Status ignored = parent.removeDirectory(entry.name);
-    }
-    return;
+    if (yieldStopped() || contentsOnly) return false;
+    return parent.removeDirectory(entry.name) == status::Success;
   }
-  shredContents(*folder, contentsOnly, filter, true);
-  if (yieldStopped() || contentsOnly) return;
-  removeContents(*folder);
+  const bool emptied = shredContents(*folder, contentsOnly, filter, true);
+  if (yieldStopped() || contentsOnly) return false;
+  if (!emptied) removeContents(*folder);
   [[maybe_unused]] const platform::Status reset = parent.setAttributes(entry.name, attr::Normal);
-  [[maybe_unused]] const platform::Status removed = parent.removeDirectory(entry.name);
+  return parent.removeDirectory(entry.name) == status::Success;
 }
 
-void Shredder::shredFiles(platform::Folder& folder, const std::vector<platform::FindEntry>& entries,
+// True when every file of entries was selected, shredded and deleted.
+bool Shredder::shredFiles(platform::Folder& folder, const std::vector<platform::FindEntry>& entries,
                           const FileFilter& filter) {
   ShredBatch batch;
+  bool allGone = true;
   for (const platform::FindEntry& entry : entries) {
-    if ((entry.attributes & attr::Directory) || !filter.selects(entry.name, entry.size)) continue;
-    shredInto(batch, folder, entry.name, platform::childPath(folder.path(), entry.name), entry);
-    if (batch.full()) finish(batch);
+    if (entry.attributes & attr::Directory) continue;
+    if (!filter.selects(entry.name, entry.size) ||
+        !shredInto(batch, folder, entry.name, platform::childPath(folder.path(), entry.name), entry)) {
+      allGone = false;
+      continue;
+    }
+    if (batch.full() && !finish(batch)) allGone = false;
   }
-  finish(batch);
+  return finish(batch) && allGone;
 }
 
 // Empties a folder of what is left in it, unshredded, as deleting a folder without force

@@ -48,20 +48,25 @@ class Shredder : public pgv::Shredder {
 
   bool yieldStopped();
   // Overwrites the file name of folder (path is its full path) and adds it to batch, or
-  // removes a shortcut or link at once.
-  void shredInto(ShredBatch& batch, platform::Folder& folder, const std::string& name, const std::string& path,
+  // removes a shortcut or link at once. False when the file stays (not overwritten, or a
+  // link or shortcut that could not be removed).
+  bool shredInto(ShredBatch& batch, platform::Folder& folder, const std::string& name, const std::string& path,
                  const platform::FindEntry& info);
   bool overwrite(platform::FileHandle& file, std::uint64_t length);
-  // Flushes the batch, then deletes and reports each of its files, and logs them.
-  void finish(ShredBatch& batch);
+  // Flushes the batch, then deletes and reports each of its files, and logs them. True
+  // when every file of the batch was deleted.
+  bool finish(ShredBatch& batch);
   // Deletes one overwritten file and reports it; false when it could not be deleted.
   bool deleteShredded(const ShredBatch::Item& item);
   void shredDrive(const std::string& root, bool contentsOnly, const FileFilter& filter, bool subFolders);
   void shredFolder(const std::string& path, bool contentsOnly, const FileFilter& filter, bool subFolders);
-  void shredContents(platform::Folder& folder, bool contentsOnly, const FileFilter& filter, bool subFolders);
-  void shredSubFolder(platform::Folder& parent, const platform::FindEntry& entry, bool contentsOnly,
+  // The walks below return true when everything their listing showed is gone (every file
+  // shredded and deleted, every sub-folder removed): the folder then needs no second walk
+  // to remove what is left.
+  bool shredContents(platform::Folder& folder, bool contentsOnly, const FileFilter& filter, bool subFolders);
+  bool shredSubFolder(platform::Folder& parent, const platform::FindEntry& entry, bool contentsOnly,
                       const FileFilter& filter);
-  void shredFiles(platform::Folder& folder, const std::vector<platform::FindEntry>& entries, const FileFilter& filter);
+  bool shredFiles(platform::Folder& folder, const std::vector<platform::FindEntry>& entries, const FileFilter& filter);
   void removeContents(platform::Folder& folder);
   const std::string& logSection();
 

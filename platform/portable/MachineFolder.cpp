@@ -88,8 +88,28 @@ bool MachineFolder::splitWindowsPath(std::string_view path, char& drive, std::ve
 
 std::string MachineFolder::driveFolder(char letter) const {
   const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  if (lower < 'a' || lower > 'z') return {};
   const std::string link = root_ + "/dosdevices/" + std::string(1, lower) + ":";
-  std::string target = realPath(link);
+  struct stat st{};
+  if (::lstat(link.c_str(), &st) != 0) return {};
+  std::string target;
+  {
+    const std::lock_guard<std::mutex> lock(linksLock_);
+    DriveLink& seen = links_[static_cast<std::size_t>(lower - 'a')];
+    if (seen.known && seen.device == st.st_dev && seen.inode == st.st_ino && seen.changed.tv_sec == st.st_ctim.tv_sec &&
+        seen.changed.tv_nsec == st.st_ctim.tv_nsec) {
+      target = seen.target;
+      // What the link led to may itself have been swapped for a link since: then again.
+      struct stat folder{};
+      if (!target.empty() && (::lstat(target.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))) {
+        target = realPath(link);
+        seen.target = target;
+      }
+    } else {
+      target = realPath(link);
+      seen = DriveLink{true, st.st_dev, st.st_ino, st.st_ctim, target};
+    }
+  }
   if (target.empty() || target == "/" || !isDirectory(target)) return {};
   return target;
 }
@@ -115,6 +135,11 @@ Status MachineFolder::resolve(std::string_view windowsPath, std::string& hostPat
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     std::string candidate = path + "/" + parts[i];
+    // A folder on the way that exists as spelled: one look at it.
+    if (!last && isDirectory(candidate)) {
+      path = std::move(candidate);
+      continue;
+    }
     if (!exists(candidate)) {
       const std::string match = findNoCase(path, parts[i]);
       if (!match.empty()) {

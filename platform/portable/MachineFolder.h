@@ -11,8 +11,12 @@
 //  - "." and ".." components are folded, trailing dots and spaces of a component are
 //    dropped, "/" is accepted as a separator, as Windows does.
 
+#include <array>
+#include <ctime>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 #include "platform/Status.h"
@@ -22,6 +26,11 @@ namespace pgv::platform::portable {
 class MachineFolder {
  public:
   explicit MachineFolder(std::string root);
+  MachineFolder(const MachineFolder& other) : root_(other.root_) {}
+  MachineFolder& operator=(const MachineFolder& other) {
+    root_ = other.root_;
+    return *this;
+  }
 
   const std::string& root() const { return root_; }
 
@@ -47,7 +56,20 @@ class MachineFolder {
   static bool splitWindowsPath(std::string_view path, char& drive, std::vector<std::string>& parts);
 
  private:
+  // A drive's link as last seen, with the folder it resolved to. Resolving the link walks
+  // every folder above it; a link whose inode and change time are the same as then still
+  // points where it pointed.
+  struct DriveLink {
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec changed{};
+    std::string target;
+  };
+
   std::string root_;
+  mutable std::mutex linksLock_;
+  mutable std::array<DriveLink, 26> links_;
 };
 
 }  // namespace pgv::platform::portable

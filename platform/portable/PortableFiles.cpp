@@ -165,12 +165,14 @@ Status PortableFiles::list(std::string_view pattern, std::vector<FindEntry>& ent
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return errno == ENOTDIR || errno == ENOENT ? status::PathNotFound : fromErrno(errno);
   const std::u16string mask16 = utf8ToUtf16(mask.empty() ? "*" : mask);
+  const bool everything = mask16 == u"*";  // the mask of a whole listing matches any name
   const bool root = isDriveRoot(folderPart);
   while (dirent* d = ::readdir(dir)) {
     const std::string name = d->d_name;
     if (root && (name == "." || name == "..")) continue;
     const std::string alias = shortName(name);
-    if (!matchMask(utf8ToUtf16(name), mask16) && (alias.empty() || !matchMask(utf8ToUtf16(alias), mask16))) {
+    if (!everything && !matchMask(utf8ToUtf16(name), mask16) &&
+        (alias.empty() || !matchMask(utf8ToUtf16(alias), mask16))) {
       continue;
     }
     // Relative to the open folder: the kernel need not walk the whole path again. Names

@@ -7,9 +7,9 @@
 // so that the summary after a clean names what could not be removed and why.
 
 #include <cstdint>
-#include <map>
 #include <string>
-#include <tuple>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Status.h"
@@ -52,7 +52,7 @@ class CleanRecorder {
   bool preview() const { return mode_ == RecordMode::Preview; }
 
   // The option whose step runs next; records made from now on belong to it.
-  void setGroup(std::string group) { group_ = std::move(group); }
+  void setGroup(std::string group);
   const std::string& group() const { return group_; }
 
   // Records one item. A second record of the same item in the same option replaces the
@@ -64,7 +64,8 @@ class CleanRecorder {
   // removes and makes again (an emptied temporary folder) stays, and is no removed item.
   void withdraw(RecordKind kind, const std::string& path);
 
-  const std::vector<CleanRecord>& records() const { return records_; }
+  // Every record in the order first made, without those withdrawn.
+  const std::vector<CleanRecord>& records() const;
 
   // While a Muted lives, add() records nothing: a service that removes its own files
   // (the URL cache deleting its cached file, the recycle bins) is one item, not its parts.
@@ -81,10 +82,24 @@ class CleanRecorder {
   bool muted() const { return muted_ > 0; }
 
  private:
+  // The index's key of an item: group, kind and path in one string (built in key_, which
+  // keeps its buffer from one record to the next).
+  const std::string& keyOf(std::string_view group, RecordKind kind, std::string_view path);
+  // Drops the withdrawn records; the index is made again at the next add or withdraw.
+  void compact() const;
+  void reindex();
+
   RecordMode mode_;
   std::string group_;
-  std::vector<CleanRecord> records_;
-  std::map<std::tuple<std::string, RecordKind, std::string>, std::size_t> index_;
+  std::vector<std::string> groups_{std::string()};  // every group that has been current
+  // A withdrawn record stays in records_, marked here, until records() is asked for: a
+  // withdrawal costs a look-up per group, not a pass over every record.
+  mutable std::vector<CleanRecord> records_;
+  mutable std::vector<bool> withdrawn_;
+  mutable std::size_t withdrawnCount_ = 0;
+  mutable bool indexStale_ = false;
+  std::unordered_map<std::string, std::size_t> index_;
+  std::string key_;
   int muted_ = 0;
 };
 

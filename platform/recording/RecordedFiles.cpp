@@ -56,16 +56,19 @@ class DiscardingHandle : public FileHandle {
 }  // namespace
 
 std::string RecordedFiles::keyOf(std::string_view path) {
+  while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.remove_suffix(1);
   std::string key(path);
-  while (!key.empty() && (key.back() == '\\' || key.back() == '/')) key.pop_back();
-  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  // ASCII only, as the C locale's toupper does, without its per-character call.
+  for (char& c : key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
   return key;
 }
 
-bool RecordedFiles::removed(const std::string& key) const {
+bool RecordedFiles::removed(std::string_view key) const {
   if (removed_.empty()) return false;
   for (std::string_view at = key; !at.empty(); at = folderOf(at)) {
-    if (removed_.count(std::string(at))) return true;
+    if (removed_.find(at) != removed_.end()) return true;
   }
   return false;
 }
@@ -84,14 +87,18 @@ Status RecordedFiles::listVisible(std::string_view pattern, std::vector<FindEntr
   }
   std::vector<FindEntry> visible;
   visible.reserve(entries.size());
+  std::string key;
   for (FindEntry& entry : entries) {
-    const std::string key = folderKey + "\\" + keyOf(entry.name);
     if (isDotEntry(entry.name)) {
       visible.push_back(std::move(entry));
       continue;
     }
-    if (removed_.count(key)) continue;
-    if (!namesOnly) listed_.insert_or_assign(key, entry);
+    key.assign(folderKey);
+    key += '\\';
+    key += keyOf(entry.name);
+    if (removed_.find(key) != removed_.end()) continue;
+    // The disk does not change during a preview: what a listing showed once stays true.
+    if (!namesOnly) listed_.try_emplace(key, entry);
     if (const auto changed = attributes_.find(key); changed != attributes_.end()) {
       entry.attributes = changed->second | (entry.attributes & (attr::Directory | attr::ReparsePoint));
     }

@@ -15,7 +15,7 @@
 
 #include <map>
 #include <memory>
-#include <set>
+#include <unordered_set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -53,7 +53,7 @@ class RecordedFiles : public Files {
   // The form under which paths are compared: upper case, no trailing separators.
   static std::string keyOf(std::string_view path);
   // Preview: the path, or a folder above it, was removed by this preview.
-  bool removed(const std::string& key) const;
+  bool removed(std::string_view key) const;
   // Preview: the entries of a listing that this preview has not removed, with the
   // attributes it changed; FileNotFound when none is left, PathNotFound when the folder
   // itself is gone.
@@ -69,7 +69,13 @@ class RecordedFiles : public Files {
 
   Files& inner_;
   CleanRecorder& recorder_;
-  std::set<std::string> removed_;                   // preview: what is gone
+  // Hashing that finds a std::string by a std::string_view without making a copy.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+  };
+  using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+  KeySet removed_;                                   // preview: what is gone
   std::map<std::string, std::uint32_t> attributes_;  // preview: attributes set
   std::map<std::string, std::uint64_t> sizes_;       // perform: sizes before an overwrite
   // Preview: what the listings showed of each entry. A preview never changes the disk, so
