@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/services/FileHelpers.h"
@@ -69,9 +70,9 @@ void seedWinePrefixTraces(platform::Platform& platform) {
   // An old copy of the registry file beside the machine's own (Windows has none).
   const std::string machine = platform.machineFolder();
   if (!machine.empty()) {
-    std::error_code ec;
-    std::filesystem::copy_file(std::filesystem::path(machine) / "system.reg",
-                               std::filesystem::path(machine) / "system.reg.old", ec);
+    std::ofstream copy(std::filesystem::path(machine) / "system.reg.old", std::ios::binary);
+    copy << "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win32\n\n"
+            "[Software\\\\Wine] 1700000000\n\"Version\"=\"win7\"\n";
   }
 }
 
