@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Environment.h"
 #include "platform/Files.h"
+#include "platform/HiveBackups.h"
 #include "platform/Profile.h"
 #include "platform/RecycleBins.h"
 #include "platform/Registry.h"
@@ -49,6 +50,7 @@ class Platform {
   virtual std::unique_ptr<UrlHistory> wrap(std::unique_ptr<UrlHistory> service) { return service; }
   virtual std::unique_ptr<RecycleBins> wrap(std::unique_ptr<RecycleBins> service) { return service; }
   virtual std::unique_ptr<Clipboard> wrap(std::unique_ptr<Clipboard> service) { return service; }
+  virtual std::unique_ptr<HiveBackups> wrap(std::unique_ptr<HiveBackups> service) { return service; }
 
  private:
   Shell* shell_ = nullptr;

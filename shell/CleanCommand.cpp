@@ -10,11 +10,13 @@
 #include <optional>
 
 #include "commands/CleanReport.h"
+#include "commands/PrefixesClean.h"
 #include "commands/ProfileClean.h"
 #include "platform/Codepage.h"
 #include "platform/InstanceLock.h"
 #include "platform/MachineSetup.h"
 #include "platform/Platform.h"
+#include "platform/WinePrefixes.h"
 #include "shell/CommandLine.h"
 #include "shell/Engine.h"
 #include "shell/Installation.h"
@@ -35,6 +37,8 @@ struct Options {
   std::string subcommand;
   std::string machine;
   std::optional<std::string> profile;
+  bool allPrefixes = false;
+  std::optional<std::string> wineOptions;
   bool preview = false;
   bool json = false;
 };
@@ -65,6 +69,12 @@ std::optional<Options> parse(const std::vector<std::string>& args, std::string& 
       const auto v = takeValue();
       if (!v) return std::nullopt;
       options.profile = *v;
+    } else if (clean && arg == "--all-prefixes" && !value) {
+      options.allPrefixes = true;
+    } else if (clean && arg == "--wine-options") {
+      const auto v = takeValue();
+      if (!v) return std::nullopt;
+      options.wineOptions = *v;
     } else if (clean && arg == "--preview" && !value) {
       options.preview = true;
     } else if (clean && arg == "--json" && !value) {
@@ -74,8 +84,21 @@ std::optional<Options> parse(const std::vector<std::string>& args, std::string& 
       return std::nullopt;
     }
   }
-  if (clean && (!options.profile || options.profile->empty())) {
-    error = "clean needs --profile NAME";
+  if (clean && options.profile && options.profile->empty()) {
+    error = "--profile needs a name";
+    return std::nullopt;
+  }
+  if (options.wineOptions && (!options.allPrefixes || options.profile)) {
+    error = options.profile ? "--wine-options and --profile cannot be used together"
+                            : "--wine-options is for --all-prefixes";
+    return std::nullopt;
+  }
+  if (clean && !options.profile && !options.allPrefixes) {
+    error = "clean needs --profile NAME or --all-prefixes";
+    return std::nullopt;
+  }
+  if (options.allPrefixes && !options.profile && !options.machine.empty()) {
+    error = "--machine with --all-prefixes names where the --profile is stored";
     return std::nullopt;
   }
   return options;
@@ -127,12 +150,55 @@ bool hasProfile(platform::Registry& registry, const std::string& profile) {
   return false;
 }
 
+// The run's flag list: the profile's Wine prefix check boxes (read from the program's
+// machine, released again before any prefix is opened), the options named on the command
+// line, or the options chosen by default.
+std::optional<std::string> allPrefixesFlags(const Options& options, std::string& error, std::string& hint) {
+  if (options.wineOptions) return winePrefixFlags(*options.wineOptions, error);
+  if (!options.profile) return defaultWinePrefixFlags();
+  auto machine = openMachine(options, error);
+  if (!machine) return std::nullopt;
+  std::string flags;
+  if (hasProfile(machine->platform->registry(), *options.profile)) {
+    flags = profileWinePrefixFlags(machine->platform->registry(), *options.profile);
+  } else {
+    error = "unknown profile \"" + *options.profile + "\"";
+    hint = "purgavia profiles lists the profiles";
+  }
+  platform::setCurrent(nullptr);
+  if (!error.empty()) return std::nullopt;
+  if (noFlagSet(flags)) {
+    error = "the profile \"" + *options.profile + "\" ticks none of the Wine prefix options";
+    return std::nullopt;
+  }
+  return flags;
+}
+
+int runAllPrefixesClean(const Options& options) {
+  std::string error, hint;
+  const auto flags = allPrefixesFlags(options, error, hint);
+  if (!flags) return refuse(error, hint);
+  const platform::PrefixScan scan = platform::findWinePrefixes(platform::hostPrefixPlaces());
+  const auto mode = options.preview ? platform::RecordMode::Preview : platform::RecordMode::Perform;
+  const PrefixesClean run = cleanPrefixes(scan, *flags, mode);
+  if (!options.json) {
+    for (const platform::PrefixProblem& problem : scan.problems) {
+      std::fprintf(stderr, "purgavia: skipped %s: %s\n", problem.file.c_str(), problem.reason.c_str());
+    }
+  }
+  const std::string out = options.json ? toJson(run) + "\n" : toText(run);
+  std::fputs(out.c_str(), stdout);
+  std::fflush(stdout);
+  return exitStatus(run);
+}
+
 }  // namespace
 
 int runCleanCommand(const std::vector<std::string>& args) {
   std::string error;
   const auto options = parse(args, error);
   if (!options) return refuse(error);
+  if (options->allPrefixes) return runAllPrefixesClean(*options);
   auto machine = openMachine(*options, error);
   if (!machine) return refuse(error);
   platform::Platform& platform = *machine->platform;

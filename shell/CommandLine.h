@@ -37,6 +37,8 @@ inline constexpr const char* kUsage =
     "       purgavia init-machine DIR [--demo]\n"
     "       purgavia prefixes [--json]\n"
     "       purgavia clean --profile NAME [--machine DIR] [--preview] [--json]\n"
+    "       purgavia clean --all-prefixes [--wine-options LIST | --profile NAME\n"
+    "                      [--machine DIR]] [--preview] [--json]\n"
     "       purgavia profiles [--machine DIR]\n"
     "       purgavia --help | --version\n";
 
@@ -67,6 +69,14 @@ inline constexpr const char* kHelp =
     "                     1: some items could not be removed, 2: bad arguments, a machine\n"
     "                     that cannot be used (or that a running Purgavia or Wine holds)\n"
     "                     or an unknown profile\n"
+    "  clean --all-prefixes [--wine-options LIST | --profile NAME [--machine DIR]]\n"
+    "                     clean every Wine prefix of the user that is not in use, one after\n"
+    "                     the other, with a summary per prefix; a prefix in use (its Wine\n"
+    "                     server runs, Proton holds its pfx.lock) is skipped and named.\n"
+    "                     LIST: temp-files,crash-dumps,browser-caches,shader-caches,\n"
+    "                     registry-copies (default: the first three); --profile takes the\n"
+    "                     profile's Wine prefix options. Exit status 1 also when a prefix\n"
+    "                     was skipped\n"
     "  profiles [--machine DIR]  list the stored profiles\n";
 
 // "purgavia 1.2.3".

@@ -82,6 +82,7 @@ void seedDemoTraces(platform::Platform& platform) {
   seedOfficeTraces(platform);
   seedInternetExplorerTraces(platform);
   seedDllCleanerTraces(platform);
+  seedWinePrefixTraces(platform);
 }
 
 }  // namespace pgv::shell

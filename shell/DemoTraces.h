@@ -38,5 +38,9 @@ void seedOfficeTraces(platform::Platform& platform);
 void seedInternetExplorerTraces(platform::Platform& platform);
 // A registered type library and a stray copy of it (C:\Old Setup\democtl.dll).
 void seedDllCleanerTraces(platform::Platform& platform);
+// The user's Local AppData in the modern layout (C:\users\<name>\AppData\Local) with
+// old temporary files, a crash dump, an embedded browser's caches, shader caches, and an
+// old copy of the registry file beside the machine's own.
+void seedWinePrefixTraces(platform::Platform& platform);
 
 }  // namespace pgv::shell

@@ -44,7 +44,7 @@ Fn entryPoint(platform::Library& library, const char* name) {
 
 std::string Engine::registrationKey() { return std::string("CLSID\\") + classid::INI.clsid + "\\InprocServer32"; }
 
-std::unique_ptr<Engine> Engine::load(platform::Platform& platform, std::string& error) {
+std::unique_ptr<Engine> Engine::load(platform::Platform& platform, std::string& error, Registration registration) {
   const std::string registered = registeredLibrary(platform.registry());
   const std::string beside =
       platform::hostPathJoin(platform::executableFolder(), platform::libraryFileName("PGVX"));
@@ -77,7 +77,7 @@ std::unique_ptr<Engine> Engine::load(platform::Platform& platform, std::string& 
     attach(&platform);
     std::unique_ptr<Engine> engine(new Engine(std::move(library), create, reg, attach, platform));
     // Self-registration, as an installer would do it, when the machine names another file.
-    if (path != registered) engine->registerServer();
+    if (path != registered && registration == Registration::WhenNeeded) engine->registerServer();
     return engine;
   }
   error = "cannot load the engine library: " + (reasons.empty() ? std::string("none found") : reasons);

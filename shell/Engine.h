@@ -19,7 +19,11 @@ class Engine {
   // classes under HKEY_CLASSES_ROOT; either must be of this program's interface version.
   // Registers the loaded library when the machine's registration names another file.
   // Null and a one-line reason in error when no library can be used.
-  static std::unique_ptr<Engine> load(platform::Platform& platform, std::string& error);
+  // Registration::Leave writes nothing into the machine: for cleaning a machine that is
+  // not the program's own (a game's Wine prefix), whose registry only the clean may change.
+  enum class Registration { WhenNeeded, Leave };
+  static std::unique_ptr<Engine> load(platform::Platform& platform, std::string& error,
+                                      Registration registration = Registration::WhenNeeded);
 
   // An object of the engine class Interface. Raises EngineError 429 when the library
   // cannot create it (a class that is not built, for one), as creating a missing

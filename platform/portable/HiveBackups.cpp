@@ -55,7 +55,7 @@ class MachineHiveBackups final : public HiveBackups {
 }  // namespace
 
 std::unique_ptr<HiveBackups> openHiveBackups(Platform& platform) {
-  return std::make_unique<MachineHiveBackups>(platform.machineFolder());
+  return platform.wrap(std::unique_ptr<HiveBackups>(std::make_unique<MachineHiveBackups>(platform.machineFolder())));
 }
 
 }  // namespace pgv::platform

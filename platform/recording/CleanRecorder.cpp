@@ -17,6 +17,7 @@ const char* recordKindName(RecordKind kind) {
     case RecordKind::HistoryEntry: return "history entry";
     case RecordKind::RecycleBins: return "recycle bins";
     case RecordKind::Clipboard: return "clipboard";
+    case RecordKind::RegistryCopy: return "registry copy";
   }
   return "item";
 }

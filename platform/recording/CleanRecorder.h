@@ -28,6 +28,7 @@ enum class RecordKind {
   HistoryEntry,   // an address of the URL history
   RecycleBins,    // the content of the recycle bins (items and bytes)
   Clipboard,      // the clipboard's content
+  RegistryCopy,   // an old copy of a registry file beside the machine's registry files
 };
 
 // "file", "folder", "registry key", ... as the summaries and the JSON name them.

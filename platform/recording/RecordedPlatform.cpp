@@ -41,5 +41,8 @@ std::unique_ptr<RecycleBins> RecordedPlatform::wrap(std::unique_ptr<RecycleBins>
 std::unique_ptr<Clipboard> RecordedPlatform::wrap(std::unique_ptr<Clipboard> service) {
   return std::make_unique<RecordedClipboard>(inner_.wrap(std::move(service)), recorder_);
 }
+std::unique_ptr<HiveBackups> RecordedPlatform::wrap(std::unique_ptr<HiveBackups> service) {
+  return std::make_unique<RecordedHiveBackups>(inner_.wrap(std::move(service)), recorder_, previewedHiveBackups_);
+}
 
 }  // namespace pgv::platform

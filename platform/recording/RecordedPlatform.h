@@ -1,12 +1,15 @@
 #pragma once
 // A platform that records what a clean removes: the inner platform's services behind
-// recording decorators (files, registry, and the URL cache, URL history, recycle bins and
-// clipboard that engines open through it). See CleanRecorder.h for the two modes.
+// recording decorators (files, registry, and the URL cache, URL history, recycle bins,
+// clipboard and old registry copies that engines open through it). See CleanRecorder.h for the two modes.
 //
 // It is a decorator only: it calls the inner platform's interfaces and nothing of the
 // operating system. While it lives it is the process's current platform; whoever loads
 // the engine library also attaches it there for the time of the run (ScopedPlatform in
 // shell/RecordedRun.h).
+
+#include <set>
+#include <string>
 
 #include "platform/Platform.h"
 #include "platform/recording/CleanRecorder.h"
@@ -33,14 +36,15 @@ class RecordedPlatform : public Platform {
   Clock& clock() override { return inner_.clock(); }
   Environment& environment() override { return inner_.environment(); }
   TypeLibReader& typeLibReader() override { return inner_.typeLibReader(); }
-  // The machine folder's own files (old registry copies) are reached only when the clean
-  // is performed: a preview must not find a way around the recording files.
-  std::string machineFolder() const override { return recorder_.preview() ? std::string() : inner_.machineFolder(); }
+  // The machine folder's own files (old registry copies) are reached only through the
+  // services wrapped below, which record them.
+  std::string machineFolder() const override { return inner_.machineFolder(); }
 
   std::unique_ptr<UrlCache> wrap(std::unique_ptr<UrlCache> service) override;
   std::unique_ptr<UrlHistory> wrap(std::unique_ptr<UrlHistory> service) override;
   std::unique_ptr<RecycleBins> wrap(std::unique_ptr<RecycleBins> service) override;
   std::unique_ptr<Clipboard> wrap(std::unique_ptr<Clipboard> service) override;
+  std::unique_ptr<HiveBackups> wrap(std::unique_ptr<HiveBackups> service) override;
 
  private:
   Platform& inner_;
@@ -48,6 +52,7 @@ class RecordedPlatform : public Platform {
   CleanRecorder recorder_;
   RecordedFiles files_;
   RecordedRegistry registry_;
+  std::set<std::string> previewedHiveBackups_;  // the old registry copies a preview "removed"
 };
 
 }  // namespace pgv::platform

@@ -151,4 +151,31 @@ Status RecordedClipboard::empty() {
   return s;
 }
 
+std::vector<HiveBackup> RecordedHiveBackups::list() {
+  std::vector<HiveBackup> copies = inner_->list();
+  if (recorder_.preview()) std::erase_if(copies, [&](const HiveBackup& c) { return previewed_.count(c.name) != 0; });
+  return copies;
+}
+
+Status RecordedHiveBackups::remove(const std::string& name) {
+  std::uint64_t size = 0;
+  bool listed = false;
+  for (const HiveBackup& copy : list()) {
+    if (copy.name == name) {
+      size = copy.size;
+      listed = true;
+    }
+  }
+  if (recorder_.preview()) {
+    // Only a listed copy is known to be there and to be one the inner service deletes.
+    if (!listed) return status::FileNotFound;
+    previewed_.insert(name);
+    recorder_.add(RecordKind::RegistryCopy, name, size, status::Success);
+    return status::Success;
+  }
+  const Status s = inner_->remove(name);
+  recorder_.add(RecordKind::RegistryCopy, name, size, s);
+  return s;
+}
+
 }  // namespace pgv::platform

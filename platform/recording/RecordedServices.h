@@ -1,6 +1,7 @@
 #pragma once
 // The decorators of the services that a RecordedPlatform wraps when an engine opens them:
-// the URL cache, the URL history, the recycle bins and the clipboard. Each records what
+// the URL cache, the URL history, the recycle bins, the clipboard and the old registry
+// copies. Each records what
 // it removes as one item per entry (the recycle bins as one item with their count and
 // size); what the inner service removes to do it (a cached file, the bins' files) is part
 // of that item and not recorded again. In Preview mode nothing is passed on that would
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "platform/Clipboard.h"
+#include "platform/HiveBackups.h"
 #include "platform/RecycleBins.h"
 #include "platform/UrlCache.h"
 #include "platform/UrlHistory.h"
@@ -82,6 +84,22 @@ class RecordedClipboard : public Clipboard {
  private:
   std::unique_ptr<Clipboard> inner_;
   CleanRecorder& recorder_;
+};
+
+// Records each old registry copy it deletes, with its size, under its file name. In
+// Preview mode nothing is deleted, and the copies the preview "removed" (kept by the
+// platform, so that every opening of the service sees them gone) are no longer listed.
+class RecordedHiveBackups : public HiveBackups {
+ public:
+  RecordedHiveBackups(std::unique_ptr<HiveBackups> inner, CleanRecorder& recorder, std::set<std::string>& previewed)
+      : inner_(std::move(inner)), recorder_(recorder), previewed_(previewed) {}
+  std::vector<HiveBackup> list() override;
+  Status remove(const std::string& name) override;
+
+ private:
+  std::unique_ptr<HiveBackups> inner_;
+  CleanRecorder& recorder_;
+  std::set<std::string>& previewed_;
 };
 
 // The names under which the recycle bins and the clipboard are recorded.

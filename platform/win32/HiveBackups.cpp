@@ -2,6 +2,8 @@
 
 #include "platform/HiveBackups.h"
 
+#include "platform/Platform.h"
+
 namespace pgv::platform {
 namespace {
 
@@ -13,6 +15,8 @@ class NoHiveBackups final : public HiveBackups {
 
 }  // namespace
 
-std::unique_ptr<HiveBackups> openHiveBackups(Platform&) { return std::make_unique<NoHiveBackups>(); }
+std::unique_ptr<HiveBackups> openHiveBackups(Platform& platform) {
+  return platform.wrap(std::unique_ptr<HiveBackups>(std::make_unique<NoHiveBackups>()));
+}
 
 }  // namespace pgv::platform

@@ -1,6 +1,7 @@
 // purgavia clean and purgavia profiles as scripts use them: exit statuses, the JSON
 // document, refusals; and the preview of every option of the demo machine against what
-// the real clean then removes, compared on the machine folder and its registry.
+// the real clean then removes, compared on the machine folder (the old registry copies
+// beside its registry files included) and its registry.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -68,6 +69,11 @@ std::map<std::string, std::string> snapshot(const std::string& machine) {
     }
   }
   for (const char* hive : {"system.reg", "user.reg"}) tree[hive] = readHostFile((fs::path(machine) / hive).string());
+  // The old copies of the registry files beside them, by their names.
+  for (const auto& entry : fs::directory_iterator(machine)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".old") == 0) tree[lower(name)] = readHostFile(entry.path());
+  }
   return tree;
 }
 
@@ -189,6 +195,7 @@ TEST_F(CleanCommandTest, ThePreviewOfEveryOptionIsExactlyWhatTheCleanRemoves) {
       EXPECT_TRUE(entry["removed"].get<bool>()) << entry.dump();
       if (kind == "file" || kind == "folder") listedFiles.insert(hostRelative(entry["path"]));
       if (kind == "registry key" || kind == "registry value") listedRegistry.insert(upper(entry["path"]));
+      if (kind == "registry copy") listedFiles.insert(lower(entry["path"]));
     }
   }
   for (const char* kind : {"file", "folder", "registry key", "registry value", "cache entry", "history entry",
@@ -228,7 +235,7 @@ TEST_F(CleanCommandTest, ExitStatusesAndRefusalsAsATable) {
     int status;
     std::string err;  // a regular expression stderr must match ("" = empty)
   } cases[] = {
-      {"no profile", "clean " + machineArg(), {}, 2, "^purgavia: clean needs --profile NAME \\(purgavia --help"},
+      {"no profile", "clean " + machineArg(), {}, 2, "^purgavia: clean needs --profile NAME or --all-prefixes \\(purgavia --help"},
       {"unknown argument", "clean --profile Nightly --fast " + machineArg(), {}, 2,
        "^purgavia: unknown argument \"--fast\" of clean \\(purgavia --help lists the arguments\\)\n$"},
       {"unknown profile", "clean --profile Nobody " + machineArg(), {}, 2,
