@@ -1,7 +1,8 @@
 // The main function of a fuzz target in the ordinary builds: it feeds every file of the
 // folders (or the files) named on its command line to the target once, so the tests run
 // a target over its seed corpus and the inputs that once failed, without libFuzzer.
-// A folder that holds no file is an error: a corpus that went missing must not pass.
+// The first folder is the seed corpus and must hold a file (a corpus that went missing
+// must not pass); the later ones (the regressions) may be missing or empty.
 
 #include <algorithm>
 #include <cstddef>
@@ -34,13 +35,13 @@ std::vector<std::filesystem::path> inputsOf(const std::filesystem::path& argumen
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s FOLDER|FILE...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s CORPUS [FOLDER|FILE...]\n", argv[0]);
     return 2;
   }
   std::size_t total = 0;
   for (int i = 1; i < argc; ++i) {
     const auto inputs = inputsOf(argv[i]);
-    if (inputs.empty()) {
+    if (inputs.empty() && i == 1) {
       std::fprintf(stderr, "%s: no input in %s\n", argv[0], argv[i]);
       return 1;
     }
