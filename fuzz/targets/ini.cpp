@@ -8,6 +8,7 @@
 
 #include "engine/services/INI.h"
 #include "fuzz/support/FuzzMachine.h"
+#include "platform/Codepage.h"
 #include "platform/portable/ProfileDocument.h"
 
 namespace pp = pgv::platform::portable;
@@ -35,11 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   machine.writeFile(kFile, bytes);
   pgv::engine::INI ini;
   const std::string sections = ini.EnumerateSections(kFile);
-  if (sections.size() != pgv::engine::INI::kListBuffer) pgv::fuzz::fail("the section list is not its buffer's size");
+  // The buffer's 5000 ANSI characters, ending in NULs (in UTF-8 it may be longer).
+  if (pgv::platform::utf8ToAnsi(sections).size() != pgv::engine::INI::kListBuffer || sections.back() != '\0') {
+    pgv::fuzz::fail("the section list is not its buffer");
+  }
   const std::string section = firstEntry(sections);
   const std::string keys = ini.Enumeratekeys(kFile, section);
   const std::string line = firstEntry(keys);
   const std::string value = ini.GetFromINI(kFile, section, line.substr(0, line.find('=')));
-  if (value.size() >= pgv::engine::INI::kValueBuffer) pgv::fuzz::fail("a value longer than its buffer");
+  if (pgv::platform::utf8ToAnsi(value).size() >= pgv::engine::INI::kValueBuffer) pgv::fuzz::fail("a value longer than its buffer");
   return 0;
 }
