@@ -32,7 +32,10 @@ run_one() {
   mkdir -p "$work" "$findings" "$build/logs"
   local inputs=("$work" "$root/fuzz/corpus/$target")
   [ -d "$root/fuzz/regressions/$target" ] && inputs+=("$root/fuzz/regressions/$target")
-  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # A copy runs, so that building the targets again does not disturb a run.
+  mkdir -p "$build/run"
+  cp "$build/fuzz/fuzz_$target" "$build/run/fuzz_$target" || return 1
+  "$build/run/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$findings/" "${inputs[@]}" >"$log" 2>&1
   local status=$?
   # libFuzzer's last status line ("#N DONE cov: C ft: F corp: ...") and its execution count.

@@ -296,6 +296,17 @@ std::optional<UrlCacheIndex> UrlCacheIndex::parse(std::vector<std::uint8_t> byte
       return std::nullopt;
     }
   }
+  // Blocks that the bitmap calls free are where the next record goes: a table or record
+  // on them would be overwritten by the next addition.
+  for (const auto& [start, end] : ranges) {
+    const std::uint32_t last = (end - kEntriesStart + kBlock - 1) / kBlock;
+    for (std::uint32_t block = (start - kEntriesStart) / kBlock; block < last; ++block) {
+      if (!index.blockUsed(block)) {
+        problem = "the entry at offset " + hex(start) + " lies on blocks its allocation bitmap marks free";
+        return std::nullopt;
+      }
+    }
+  }
   return index;
 }
 

@@ -153,6 +153,14 @@ TEST(UrlCacheIndexTest, DamagedFilesAreRefusedWithAClearMessage) {
       {"loop in the hash-table chain", [&](auto& b) { put32(b, table + 8, table); }, "loops"},
       {"bitmap and count disagree", [](auto& b) { put32(b, 0x28, u32(b, 0x28) + 1); }, "bitmap"},
       {"url outside its entry", [&](auto& b) { put32(b, u32(b, slot + 4) + 0x34, 0x5000); }, "outside itself"},
+      // The next addition would be written over the record.
+      {"entry on blocks the bitmap marks free",
+       [&](auto& b) {
+         const std::uint32_t block = (u32(b, slot + 4) - 0x4000) / 128;
+         b[0x250 + block / 8] &= static_cast<std::uint8_t>(~(1u << (block % 8)));
+         put32(b, 0x28, u32(b, 0x28) - 1);
+       },
+       "marks free"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
