@@ -10,11 +10,19 @@
 
 #include "engine/plugins/Plugins.h"
 #include "engine/plugins/PluginsFile.h"
+#include "engine/services/FileHelpers.h"
 #include "fuzz/support/FuzzMachine.h"
+
+namespace platform = pgv::platform;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   pgv::fuzz::FuzzMachine& machine = pgv::fuzz::FuzzMachine::instance();
+  // The program's folder, as an installation has it (the plug-ins folder is made inside).
+  platform::Files& files = machine.platform().files();
+  if (pgv::engine::createFolderTree(files, machine.platform().system().programFolder()) != platform::status::Success) {
+    pgv::fuzz::fail("cannot make the program folder");
+  }
   const bool plainText = (data[0] & 1) != 0;
   if (plainText) {
     if (!pgv::engine::PluginsFile::write(std::vector<std::uint8_t>(data + 1, data + size))) {
