@@ -4,10 +4,14 @@
 #   make run     builds and starts the program on its default machine folder
 #   make bench   runs the benchmarks under bench/
 #   make package builds the Debian package (build/purgavia_<version>_<arch>.deb)
+#   make fuzz    builds the fuzz targets (clang, libFuzzer) and runs each for FUZZ_SECONDS
 
 JOBS ?= 2
+# make fuzz: seconds per target, and how many targets run at the same time.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
 
-.PHONY: all deps deps-test build build-native build-asan build-windows test run bench package clean
+.PHONY: all deps deps-test deps-fuzz build build-native build-asan build-windows test run bench package fuzz clean
 
 all: build
 
@@ -16,6 +20,9 @@ deps:
 
 deps-test:
 	@bash scripts/install-deps.sh test
+
+deps-fuzz:
+	@bash scripts/install-deps.sh fuzz
 
 build: build-native build-windows
 
@@ -45,8 +52,14 @@ run: build-native
 package: build-native
 	cd build && cpack -G DEB
 
+# The fuzz targets of fuzz/ (see scripts/fuzz.sh), e.g. make fuzz FUZZ_SECONDS=600 FUZZ_JOBS=2.
+fuzz: deps-fuzz
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash scripts/fuzz.sh $(FUZZ_TARGETS)
+
 bench: build-native
 	bash bench/run-all.sh
 
 clean:
-	rm -rf build build-asan build-win32 build-win64
+	rm -rf build build-asan build-win32 build-win64 build-fuzz

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when missing.
-# Usage: scripts/install-deps.sh [build|test|all]
+# Usage: scripts/install-deps.sh [build|test|fuzz|all]
 set -euo pipefail
 what=${1:-all}
 
@@ -8,14 +8,18 @@ what=${1:-all}
 need=(cmake ninja-build g++ help2man libgtest-dev libgmock-dev libbenchmark-dev pkg-config nlohmann-json3-dev libboost-dev
       libyaml-cpp-dev
       g++-mingw-w64-i686 g++-mingw-w64-x86-64)
-if [ "$what" != build ]; then
+if [ "$what" = fuzz ] || [ "$what" = all ]; then
+  # make fuzz: clang with libFuzzer and the sanitizers' run-time libraries.
+  need+=(clang libclang-rt-dev)
+fi
+if [ "$what" != build ] && [ "$what" != fuzz ]; then
   # libmsiecf-utils: an independent reader of the index.dat files the cleaner writes.
   need+=(wine wine64 time python3-minimal libmsiecf-utils)
 fi
 
 # The browser tests of the web skin run Debian's Chromium. They are skipped, not failed,
 # where it cannot be installed, so its install may fail without stopping the rest.
-if [ "$what" != build ] && ! dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q 'install ok installed'; then
+if [ "$what" != build ] && [ "$what" != fuzz ] && ! dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q 'install ok installed'; then
   SUDO_WEB=
   [ "$(id -u)" -ne 0 ] && SUDO_WEB=sudo
   echo "installing: chromium chromium-driver" >&2

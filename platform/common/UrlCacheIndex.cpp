@@ -296,6 +296,17 @@ std::optional<UrlCacheIndex> UrlCacheIndex::parse(std::vector<std::uint8_t> byte
       return std::nullopt;
     }
   }
+  // Blocks that the bitmap calls free are where the next record goes: a table or record
+  // on them would be overwritten by the next addition.
+  for (const auto& [start, end] : ranges) {
+    const std::uint32_t last = (end - kEntriesStart + kBlock - 1) / kBlock;
+    for (std::uint32_t block = (start - kEntriesStart) / kBlock; block < last; ++block) {
+      if (!index.blockUsed(block)) {
+        problem = "the entry at offset " + hex(start) + " lies on blocks its allocation bitmap marks free";
+        return std::nullopt;
+      }
+    }
+  }
   return index;
 }
 
@@ -393,11 +404,17 @@ bool UrlCacheIndex::remove(std::string_view url) {
   for (auto s = slots.begin(); s != slots.end(); ++s) {
     const std::uint32_t slot = *s;
     if (!slotUsed(u32(slot)) || u32(u32(slot + 4)) != kUrl) continue;
-    freeRecord(u32(slot + 4));
-    removeSlot(slot);
-    slots.erase(s);
+    const std::uint32_t entry = u32(slot + 4);
+    freeRecord(entry);
+    // In a damaged file more slots may point at this record: none may go on pointing at
+    // the freed blocks, where the next record goes.
+    std::erase_if(slots, [&](std::uint32_t other) {
+      if (other != slot && u32(other + 4) != entry) return false;
+      removeSlot(other);
+      --live_;
+      return true;
+    });
     if (slots.empty()) byUrl_.erase(it);
-    --live_;
     return true;
   }
   return false;

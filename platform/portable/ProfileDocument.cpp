@@ -62,7 +62,14 @@ std::string encodeText(std::u16string_view text, ProfileEncoding encoding) {
     case ProfileEncoding::Ansi:
       break;
   }
-  return utf16ToAnsi(text);
+  std::string bytes = utf16ToAnsi(text);
+  // An ANSI file whose first line begins with the bytes of a byte-order mark ("ï»¿", "ÿþ",
+  // "þÿ") would read back in another encoding. A blank line first keeps it ANSI: blank
+  // lines are dropped on reading, so the file reads back as it was.
+  if (bytes.starts_with(kUtf8Bom) || bytes.starts_with(kUtf16LeBom) || bytes.starts_with(kUtf16BeBom)) {
+    bytes.insert(0, "\r\n");
+  }
+  return bytes;
 }
 
 // "[name]" with text up to the last ']'; nullopt when the line is not a header.

@@ -372,5 +372,20 @@ TEST_F(ProfileTest, UnicodeFilesKeepTheirEncodingAndTheirText) {
   EXPECT_STREQ(buffer, "\xE9");
 }
 
+// A code page 1252 file whose first line starts with the bytes of a byte-order mark
+// ("ï»¿" is "ï»¿", "ÿþ" is "ÿþ") is rewritten with a blank line first, so it
+// still reads as code page 1252 and not as UTF-8 or UTF-16.
+TEST_F(ProfileTest, AnAnsiFileStartingLikeAByteOrderMarkStaysAnsiWhenRewritten) {
+  for (const std::string mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+    SCOPED_TRACE(mark);
+    writeIni("\r\n" + mark + "[x]\r\n[S]\r\nk=\xE9\r\n");
+    EXPECT_TRUE(profile.writeString("S", "n", "1", kIni));
+    EXPECT_EQ(readIni(), "\r\n" + mark + "[x]\r\n[S]\r\nk=\xE9\r\nn=1\r\n");
+    char buffer[16];
+    EXPECT_EQ(profile.getString("S", "k", "", buffer, sizeof buffer, kIni), 1u);
+    EXPECT_STREQ(buffer, "\xE9");
+  }
+}
+
 }  // namespace
 }  // namespace pgv::test

@@ -105,6 +105,30 @@ TEST(UrlCacheIndexTest, RemoveAndClearLeaveAValidFileWithoutTheRemovedUrls) {
   EXPECT_EQ(urls(reparse(again)), std::vector<std::string>{"http://after.example/"});
 }
 
+// A damaged file with two slots on one record: removing its URL leaves no slot pointing
+// at the freed blocks, so the file written afterwards reads back.
+TEST(UrlCacheIndexTest, RemovingARecordTwoSlotsPointAtUnlinksBoth) {
+  auto index = UrlCacheIndex::create(Format::Windows, {"AAAAAAAA"});
+  ASSERT_TRUE(index.add(record("http://twice.example/", "t.htm")));
+  std::vector<std::uint8_t> bytes = index.bytes();
+  const std::uint32_t table = u32(bytes, 0x20);
+  std::size_t used = 0, spare = 0;
+  for (std::size_t s = table + 16; s < table + 16 + 448 * 8; s += 8) {
+    if (u32(bytes, s) != 3 && u32(bytes, s) != 1) used = s;
+    else if (spare == 0) spare = s;
+  }
+  ASSERT_NE(used, 0u);
+  put32(bytes, spare, u32(bytes, used));
+  put32(bytes, spare + 4, u32(bytes, used + 4));
+  std::string problem;
+  auto damaged = UrlCacheIndex::parse(bytes, problem);
+  ASSERT_TRUE(damaged) << problem;
+  EXPECT_TRUE(damaged->remove("http://twice.example/"));
+  const auto again = reparse(*damaged);
+  EXPECT_EQ(again.size(), 0u);
+  EXPECT_FALSE(again.find("http://twice.example/"));
+}
+
 TEST(UrlCacheIndexTest, GrowsLikeWineAndFindsEveryRecordOfALargeCache) {
   auto index = UrlCacheIndex::create(Format::Wine, {"AAAAAAAA"});
   for (int i = 0; i < 3000; ++i) {
@@ -153,6 +177,14 @@ TEST(UrlCacheIndexTest, DamagedFilesAreRefusedWithAClearMessage) {
       {"loop in the hash-table chain", [&](auto& b) { put32(b, table + 8, table); }, "loops"},
       {"bitmap and count disagree", [](auto& b) { put32(b, 0x28, u32(b, 0x28) + 1); }, "bitmap"},
       {"url outside its entry", [&](auto& b) { put32(b, u32(b, slot + 4) + 0x34, 0x5000); }, "outside itself"},
+      // The next addition would be written over the record.
+      {"entry on blocks the bitmap marks free",
+       [&](auto& b) {
+         const std::uint32_t block = (u32(b, slot + 4) - 0x4000) / 128;
+         b[0x250 + block / 8] &= static_cast<std::uint8_t>(~(1u << (block % 8)));
+         put32(b, 0x28, u32(b, 0x28) - 1);
+       },
+       "marks free"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
