@@ -80,24 +80,28 @@ TEST(HiveSaveFaults, AFailedSaveKeepsTheOldHiveSaysSoAndSavesLater) {
 class ShredFaults : public ShredderTest {};
 
 TEST_F(ShredFaults, AFileWhoseOverwriteFailsIsNeverReportedAsShredded) {
+  // Larger than one block of the pattern, so that a later write can fail too.
+  const std::string content(9'000'000, 's');
   const Fault faults[] = {
-      {FaultCall::Write, EIO, "secret.txt"},
-      {FaultCall::Write, ENOSPC, "secret.txt"},
-      {FaultCall::Write, EIO, "secret.txt", 1},
-      {FaultCall::Fsync, EIO, "secret.txt"},
+      {FaultCall::Write, EIO, "secret0.txt"},
+      {FaultCall::Write, ENOSPC, "secret1.txt"},
+      {FaultCall::Write, EIO, "secret2.txt", 1},
+      {FaultCall::Fsync, EIO, "secret3.txt"},
   };
+  int n = 0;
   for (const Fault& fault : faults) {
     SCOPED_TRACE(describe(fault));
     events.shown.clear();
-    const std::string path = put("d/secret.txt", std::string(300'000, 's'));
+    const std::string name = "secret" + std::to_string(n++) + ".txt";
+    const std::string path = put("d/" + name, content);
     {
       SyscallFaults injected(fault);
       shredder.FileShred(path);
       EXPECT_GT(injected.failures(), 0);
     }
-    EXPECT_TRUE(existsC("d/secret.txt")) << "a file not overwritten is not deleted either";
+    EXPECT_TRUE(existsC("d/" + name)) << "a file not overwritten is not deleted either";
     EXPECT_TRUE(events.shown.empty()) << "nothing is reported as shredded";
-    for (const std::string& line : logLines()) EXPECT_EQ(line.find("secret.txt"), std::string::npos) << line;
+    for (const std::string& line : logLines()) EXPECT_EQ(line.find(name), std::string::npos) << line;
   }
 }
 
