@@ -56,8 +56,11 @@ class Run:
             os.makedirs(os.path.join(target, relative), exist_ok=True)
             for name in names:
                 path = os.path.join(folder, name)
-                if not os.path.islink(path):
-                    shutil.copy2(path, os.path.join(target, relative, name))
+                copy = os.path.join(target, relative, name)
+                # Only what a run removed or changed is laid again.
+                if not os.path.islink(path) and (not os.path.lexists(copy) or
+                                                 os.path.getsize(copy) != os.path.getsize(path)):
+                    shutil.copy2(path, copy)
 
     def clean(self):
         self.host.command("IDC_FS_WIN", ",".join(["1"] * 40))
@@ -137,6 +140,10 @@ def main():
           % (reference_rss, peak_rss, (peak_rss - reference_rss) * 100.0 / reference_rss, after[-1][1]))
     print("open descriptors: %d at the end of the warm-up, %s after it" % (reference_fds, fds))
     tenth = max(1, options.commands // 10)
+    print("median per tenth of the run, ms:")
+    for kind, times in sorted(timings.items()):
+        tenths = [[t for i, t in times if i * 10 // options.commands == k] for k in range(10)]
+        print("  %-8s %s" % (kind, " ".join("%7.2f" % (statistics.median(t) * 1000) if t else "      -" for t in tenths)))
     print("%-8s %12s %12s %7s" % ("command", "first tenth", "last tenth", "ratio"))
     for kind, times in sorted(timings.items()):
         first = [t for i, t in times if i < tenth]
