@@ -12,3 +12,5 @@ bash bench/dll-scan.sh build
 bash bench/memory.sh build
 bash bench/preview.sh build
 bash bench/first-idle-wine.sh
+bash bench/crash-safety.sh build
+bash bench/endurance.sh build

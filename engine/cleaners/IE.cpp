@@ -26,6 +26,9 @@ constexpr const char* kTypedUrlsBackup = "Software\\vuzaz2\\TypedUrls";
 constexpr const char* kPasswordsBackup = "Software\\vuzaz2\\passwords";
 constexpr const char* kSource = "PGVX.IE";
 constexpr const char* kNoBackup = "No previous backup found";
+// A copy that failed half-way is reported: the favorites (or their backup) stay where they are.
+constexpr const char* kBackupFailed = "The favorites could not be backed up and were kept: ";
+constexpr const char* kRestoreFailed = "The favorites could not be put back and the backup was kept: ";
 
 std::string readText(std::int32_t root, const std::string& key, const std::string& value) {
   cRegistry reg;
@@ -264,7 +267,10 @@ Variant IE::HideFavorites() {
   if (!isFolderBelowRoot(favorites) || files.attributes(favorites) == pf::attr::Invalid) return {};
   std::string failure;
   // The favorites go only once every one of them is in the backup.
-  if (!copyTreeChecked(favorites, favoritesBackup(), failure)) return {};
+  if (!copyTreeChecked(favorites, favoritesBackup(), failure)) {
+    if (events_) events_->Error(kBackupFailed + failure);
+    return {};
+  }
   shredFolder(favorites, false, "*");
   return {};
 }
@@ -280,7 +286,10 @@ Variant IE::ShowFavorites() {
   if (!isFolderBelowRoot(favorites)) return {};
   std::string failure;
   // The backup goes only once all of it is back in the favorites folder.
-  if (!copyTreeChecked(backup, favorites, failure)) return {};
+  if (!copyTreeChecked(backup, favorites, failure)) {
+    if (events_) events_->Error(kRestoreFailed + failure);
+    return {};
+  }
   shredFolder(backup, false, "*");
   return {};
 }

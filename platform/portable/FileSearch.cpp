@@ -14,8 +14,11 @@
 
 #include "platform/Codepage.h"
 #include "platform/portable/PortableFiles.h"
+#include "platform/portable/Syscalls.h"
 
 namespace pgv::platform {
+
+using portable::syscalls;
 namespace {
 
 using portable::PortableFiles;
@@ -26,7 +29,7 @@ bool hasWildcard(std::string_view text) { return text.find_first_of("*?") != std
 bool isOrdinaryFile(const std::string& folder, const std::string& name) {
   if (name.empty() || name[0] == '.') return false;
   struct stat st{};
-  return ::stat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return syscalls().stat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Windows drops trailing dots and spaces from the last component of a plain name.
@@ -48,13 +51,13 @@ class PortableFileSearch : public FileSearch {
     if (mask.empty() || hasWildcard(folderPart)) return status::FileNotFound;
     const std::string folder = files_.hostPath(folderPart);
     struct stat st{};
-    if (folder.empty() || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return status::FileNotFound;
+    if (folder.empty() || syscalls().stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return status::FileNotFound;
     if (hasWildcard(mask)) return scan(folder, utf8ToUtf16(mask), true);
     const std::string name = trimmedName(mask);
     if (name.empty()) return status::FileNotFound;
     // The exact name answers at once; another letter case or an 8.3 alias needs the folder.
     struct stat exact{};
-    if (::lstat((folder + "/" + name).c_str(), &exact) == 0) {
+    if (syscalls().lstat((folder + "/" + name).c_str(), &exact) == 0) {
       return isOrdinaryFile(folder, name) ? status::Success : status::FileNotFound;
     }
     return scan(folder, utf8ToUtf16(name), false);
@@ -62,19 +65,19 @@ class PortableFileSearch : public FileSearch {
 
  private:
   static Status scan(const std::string& folder, const std::u16string& mask, bool wildcards) {
-    DIR* dir = ::opendir(folder.c_str());
+    DIR* dir = syscalls().opendir(folder.c_str());
     if (!dir) return status::FileNotFound;
     // Only a name with a tilde can equal an 8.3 alias.
     const bool aliases = wildcards || mask.find(u'~') != std::u16string::npos;
     Status result = status::FileNotFound;
-    while (dirent* entry = ::readdir(dir)) {
+    while (dirent* entry = syscalls().readdir(dir)) {
       const std::string name = entry->d_name;
       if (name == "." || name == "..") continue;
       if (!matches(name, mask, wildcards, aliases) || !isOrdinaryFile(folder, name)) continue;
       result = status::Success;
       break;
     }
-    ::closedir(dir);
+    syscalls().closedir(dir);
     return result;
   }
 

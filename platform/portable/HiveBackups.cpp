@@ -9,8 +9,11 @@
 #include <filesystem>
 
 #include "platform/Platform.h"
+#include "platform/portable/Syscalls.h"
 
 namespace pgv::platform {
+
+using portable::syscalls;
 namespace {
 
 bool isHiveBackupName(const std::string& name) {
@@ -33,7 +36,7 @@ class MachineHiveBackups final : public HiveBackups {
     for (std::filesystem::directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
       const std::string name = it->path().filename().string();
       struct stat st {};
-      if (!isHiveBackupName(name) || ::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      if (!isHiveBackupName(name) || syscalls().lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
       found.push_back({name, static_cast<std::uint64_t>(st.st_size)});
     }
     return found;
@@ -43,9 +46,9 @@ class MachineHiveBackups final : public HiveBackups {
     struct stat st {};
     const std::string path = root_ + "/" + name;
     if (root_.empty() || name.find('/') != std::string::npos || !isHiveBackupName(name)) return status::AccessDenied;
-    if (::lstat(path.c_str(), &st) != 0) return status::FileNotFound;
+    if (syscalls().lstat(path.c_str(), &st) != 0) return status::FileNotFound;
     if (!S_ISREG(st.st_mode)) return status::AccessDenied;
-    return ::unlink(path.c_str()) == 0 ? status::Success : status::AccessDenied;
+    return syscalls().unlink(path.c_str()) == 0 ? status::Success : status::AccessDenied;
   }
 
  private:

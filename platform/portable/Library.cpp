@@ -1,6 +1,7 @@
 // Run-time loading of libraries and module file names on POSIX hosts.
 
 #include "platform/Library.h"
+#include "platform/portable/Syscalls.h"
 
 #include <dlfcn.h>
 #include <limits.h>
@@ -8,6 +9,8 @@
 #include <unistd.h>
 
 namespace pgv::platform {
+
+using portable::syscalls;
 namespace {
 
 class DynamicLibrary : public Library {
@@ -43,7 +46,7 @@ std::unique_ptr<Library> loadLibrary(const std::string& path, std::string& error
 
 std::string executableFolder() {
   char buffer[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  const ssize_t n = syscalls().readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n <= 0) return ".";
   return folderOf(std::string(buffer, static_cast<std::size_t>(n)));
 }
@@ -67,7 +70,7 @@ std::string hostPathJoin(std::string_view folder, std::string_view name) {
 
 bool hostFileExists(const std::string& path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return syscalls().stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace pgv::platform

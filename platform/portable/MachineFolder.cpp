@@ -13,18 +13,19 @@
 #include <system_error>
 
 #include "platform/Codepage.h"
+#include "platform/portable/Syscalls.h"
 
 namespace pgv::platform::portable {
 namespace {
 
 bool exists(const std::string& path) {
   struct stat st{};
-  return ::lstat(path.c_str(), &st) == 0;
+  return syscalls().lstat(path.c_str(), &st) == 0;
 }
 
 bool isDirectory(const std::string& path) {
   struct stat st{};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return syscalls().stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string realPath(const std::string& path) {
@@ -35,17 +36,17 @@ std::string realPath(const std::string& path) {
 
 // The existing entry of folder whose name equals name without regard to case.
 std::string findNoCase(const std::string& folder, const std::string& name) {
-  DIR* dir = ::opendir(folder.c_str());
+  DIR* dir = syscalls().opendir(folder.c_str());
   if (!dir) return {};
   const std::u16string wanted = utf8ToUtf16(name);
   std::string found;
-  while (dirent* entry = ::readdir(dir)) {
+  while (dirent* entry = syscalls().readdir(dir)) {
     if (compareNoCase(utf8ToUtf16(entry->d_name), wanted) == 0) {
       found = entry->d_name;
       break;
     }
   }
-  ::closedir(dir);
+  syscalls().closedir(dir);
   return found;
 }
 
@@ -91,7 +92,7 @@ std::string MachineFolder::driveFolder(char letter) const {
   if (lower < 'a' || lower > 'z') return {};
   const std::string link = root_ + "/dosdevices/" + std::string(1, lower) + ":";
   struct stat st{};
-  if (::lstat(link.c_str(), &st) != 0) return {};
+  if (syscalls().lstat(link.c_str(), &st) != 0) return {};
   std::string target;
   {
     const std::lock_guard<std::mutex> lock(linksLock_);
@@ -101,7 +102,7 @@ std::string MachineFolder::driveFolder(char letter) const {
       target = seen.target;
       // What the link led to may itself have been swapped for a link since: then again.
       struct stat folder{};
-      if (!target.empty() && (::lstat(target.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))) {
+      if (!target.empty() && (syscalls().lstat(target.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))) {
         target = realPath(link);
         seen.target = target;
       }
@@ -165,12 +166,12 @@ Status MachineFolder::createLayout(const std::string& dir, std::string& error) {
     return status::InvalidName;
   }
   struct stat st{};
-  if (::stat(dir.c_str(), &st) == 0) {
+  if (syscalls().stat(dir.c_str(), &st) == 0) {
     if (!S_ISDIR(st.st_mode)) {
       error = "'" + dir + "' exists and is not a folder";
       return status::AlreadyExists;
     }
-  } else if (::mkdir(dir.c_str(), 0755) != 0) {
+  } else if (syscalls().mkdir(dir.c_str(), 0755) != 0) {
     error = "cannot create the machine folder '" + dir + "': " + std::generic_category().message(errno);
     return status::PathNotFound;
   }
@@ -181,7 +182,7 @@ Status MachineFolder::createLayout(const std::string& dir, std::string& error) {
   const std::string driveC = dir + "/drive_c";
   const std::string dosdevices = dir + "/dosdevices";
   for (const std::string& folder : {driveC, dosdevices}) {
-    if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+    if (syscalls().mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
       error = "cannot create '" + folder + "': " + std::generic_category().message(errno);
       return status::AccessDenied;
     }
@@ -189,7 +190,7 @@ Status MachineFolder::createLayout(const std::string& dir, std::string& error) {
   const std::pair<const char*, const char*> links[] = {{"c:", "../drive_c"}, {"z:", "/"}};
   for (const auto& [name, target] : links) {
     const std::string link = dosdevices + "/" + name;
-    if (!exists(link) && ::symlink(target, link.c_str()) != 0) {
+    if (!exists(link) && syscalls().symlink(target, link.c_str()) != 0) {
       error = "cannot create '" + link + "': " + std::generic_category().message(errno);
       return status::AccessDenied;
     }

@@ -5,6 +5,7 @@
 // file is read whole into a buffer on the stack and its figures picked out in place.
 
 #include "platform/MemoryStatus.h"
+#include "platform/portable/Syscalls.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -14,19 +15,21 @@
 #include <string_view>
 
 namespace pgv::platform {
+
+using portable::syscalls;
 namespace {
 
 // Reads a small file of /proc into buffer; the text read (possibly cut at the buffer's end).
 std::string_view readProcFile(const char* path, char* buffer, std::size_t size) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  const int fd = syscalls().open(path, O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0) return {};
   std::size_t length = 0;
   while (length < size) {
-    const ssize_t n = ::read(fd, buffer + length, size - length);
+    const ssize_t n = syscalls().read(fd, buffer + length, size - length);
     if (n <= 0) break;
     length += static_cast<std::size_t>(n);
   }
-  ::close(fd);
+  syscalls().close(fd);
   return {buffer, length};
 }
 

@@ -12,8 +12,11 @@
 #include "platform/portable/PortableRegistry.h"
 #include "platform/portable/PortableSystemInfo.h"
 #include "platform/portable/PortableTypeLibReader.h"
+#include "platform/portable/Syscalls.h"
 
 namespace pgv::platform {
+
+using portable::syscalls;
 namespace {
 
 class PortablePlatform : public Platform {
@@ -58,11 +61,11 @@ class PortablePlatform : public Platform {
 std::unique_ptr<Platform> openPlatform(const PlatformOptions& options, std::string& error) {
   const std::string& folder = options.machineFolder;
   struct stat st{};
-  if (folder.empty() || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (folder.empty() || syscalls().stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     error = "'" + folder + "' is not a machine folder";
     return nullptr;
   }
-  if (::stat((folder + "/dosdevices").c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (syscalls().stat((folder + "/dosdevices").c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     error = "'" + folder + "' is not a machine folder (it has no dosdevices folder)";
     return nullptr;
   }

@@ -23,6 +23,7 @@
 #include "platform/Codepage.h"
 #include "platform/portable/PortableFolder.h"
 #include "platform/portable/PosixFileSupport.h"
+#include "platform/portable/Syscalls.h"
 
 namespace pgv::platform::portable {
 namespace {
@@ -31,7 +32,7 @@ namespace {
 Status missingStatus(const std::string& hostPath) {
   const auto slash = hostPath.rfind('/');
   struct stat st{};
-  if (slash != std::string::npos && slash > 0 && ::stat(hostPath.substr(0, slash).c_str(), &st) != 0) {
+  if (slash != std::string::npos && slash > 0 && syscalls().stat(hostPath.substr(0, slash).c_str(), &st) != 0) {
     return status::PathNotFound;
   }
   return status::FileNotFound;
@@ -162,12 +163,12 @@ Status PortableFiles::list(std::string_view pattern, std::vector<FindEntry>& ent
   if (!splitPattern(pattern, folderPart, mask)) return status::FileNotFound;
   std::string folder;
   if (Status s = machine_.resolve(folderPart, folder); s != status::Success) return status::PathNotFound;
-  DIR* dir = ::opendir(folder.c_str());
+  DIR* dir = syscalls().opendir(folder.c_str());
   if (!dir) return errno == ENOTDIR || errno == ENOENT ? status::PathNotFound : fromErrno(errno);
   const std::u16string mask16 = utf8ToUtf16(mask.empty() ? "*" : mask);
   const bool everything = mask16 == u"*";  // the mask of a whole listing matches any name
   const bool root = isDriveRoot(folderPart);
-  while (dirent* d = ::readdir(dir)) {
+  while (dirent* d = syscalls().readdir(dir)) {
     const std::string name = d->d_name;
     if (root && (name == "." || name == "..")) continue;
     const std::string alias = shortName(name);
@@ -180,11 +181,11 @@ Status PortableFiles::list(std::string_view pattern, std::vector<FindEntry>& ent
     struct stat linkStat{}, targetStat{};
     if (!details && (d->d_type == DT_REG || d->d_type == DT_DIR)) {
       linkStat.st_mode = d->d_type == DT_DIR ? (S_IFDIR | 0755) : (S_IFREG | 0644);
-    } else if (::fstatat(::dirfd(dir), d->d_name, &linkStat, AT_SYMLINK_NOFOLLOW) != 0) {
+    } else if (syscalls().fstatat(::dirfd(dir), d->d_name, &linkStat, AT_SYMLINK_NOFOLLOW) != 0) {
       continue;
     }
     const bool isLink = S_ISLNK(linkStat.st_mode);
-    const bool targetOk = isLink && ::fstatat(::dirfd(dir), d->d_name, &targetStat, 0) == 0;
+    const bool targetOk = isLink && syscalls().fstatat(::dirfd(dir), d->d_name, &targetStat, 0) == 0;
     FindEntry entry;
     entry.name = name;
     entry.alternateName = alias;
@@ -195,7 +196,7 @@ Status PortableFiles::list(std::string_view pattern, std::vector<FindEntry>& ent
     entry.lastWriteUnix = linkStat.st_mtime;
     entries.push_back(std::move(entry));
   }
-  ::closedir(dir);
+  syscalls().closedir(dir);
   sortInFindOrder(entries);
   return entries.empty() ? status::FileNotFound : status::Success;
 }
@@ -207,11 +208,11 @@ std::uint32_t PortableFiles::attributes(std::string_view path) {
     return attr::Invalid;
   }
   struct stat linkStat{}, targetStat{};
-  if (::lstat(host.c_str(), &linkStat) != 0) {
+  if (syscalls().lstat(host.c_str(), &linkStat) != 0) {
     lastError_ = missingStatus(host);
     return attr::Invalid;
   }
-  const bool targetOk = S_ISLNK(linkStat.st_mode) && ::stat(host.c_str(), &targetStat) == 0;
+  const bool targetOk = S_ISLNK(linkStat.st_mode) && syscalls().stat(host.c_str(), &targetStat) == 0;
   lastError_ = status::Success;
   std::string name = host.substr(host.rfind('/') + 1);
   return attributesOf(name, linkStat, targetOk ? &targetStat : nullptr) | storedDosAttributes(host, linkStat);
@@ -221,20 +222,20 @@ Status PortableFiles::setAttributes(std::string_view path, std::uint32_t attribu
   std::string host;
   if (Status s = machine_.resolve(path, host); s != status::Success) return s;
   struct stat st{};
-  if (::lstat(host.c_str(), &st) != 0) return missingStatus(host);
+  if (syscalls().lstat(host.c_str(), &st) != 0) return missingStatus(host);
   if (S_ISLNK(st.st_mode)) return status::Success;  // a link keeps no attributes of its own
   if (Status stored = storeDosAttributes(host, attributes); stored != status::Success) return stored;
   if (S_ISDIR(st.st_mode)) return status::Success;  // read-only is ignored on folders, as Windows does
   mode_t mode = st.st_mode & 07777;
   if (attributes & attr::ReadOnly) mode &= static_cast<mode_t>(~(S_IWUSR | S_IWGRP | S_IWOTH));
   else if (isReadOnlyMode(mode)) mode |= S_IWUSR;
-  return ::chmod(host.c_str(), mode) == 0 ? status::Success : fromErrno(errno);
+  return syscalls().chmod(host.c_str(), mode) == 0 ? status::Success : fromErrno(errno);
 }
 
 Status PortableFiles::createDirectory(std::string_view path) {
   std::string host;
   if (Status s = machine_.resolve(path, host); s != status::Success) return s;
-  if (::mkdir(host.c_str(), 0755) == 0) return status::Success;
+  if (syscalls().mkdir(host.c_str(), 0755) == 0) return status::Success;
   return errno == ENOENT ? status::PathNotFound : fromErrno(errno);
 }
 
@@ -242,10 +243,10 @@ Status PortableFiles::removeDirectory(std::string_view path) {
   std::string host;
   if (Status s = machine_.resolve(path, host); s != status::Success) return s;
   struct stat st{};
-  if (::lstat(host.c_str(), &st) != 0) return missingStatus(host);
-  if (S_ISLNK(st.st_mode)) return ::unlink(host.c_str()) == 0 ? status::Success : fromErrno(errno);
+  if (syscalls().lstat(host.c_str(), &st) != 0) return missingStatus(host);
+  if (S_ISLNK(st.st_mode)) return syscalls().unlink(host.c_str()) == 0 ? status::Success : fromErrno(errno);
   if (!S_ISDIR(st.st_mode)) return status::Directory;
-  if (::rmdir(host.c_str()) == 0) return status::Success;
+  if (syscalls().rmdir(host.c_str()) == 0) return status::Success;
   return errno == ENOTEMPTY || errno == EEXIST ? status::DirNotEmpty : fromErrno(errno);
 }
 
@@ -253,10 +254,10 @@ Status PortableFiles::deleteFile(std::string_view path) {
   std::string host;
   if (Status s = machine_.resolve(path, host); s != status::Success) return s;
   struct stat st{};
-  if (::lstat(host.c_str(), &st) != 0) return missingStatus(host);
+  if (syscalls().lstat(host.c_str(), &st) != 0) return missingStatus(host);
   if (S_ISDIR(st.st_mode)) return status::AccessDenied;
   if (!S_ISLNK(st.st_mode) && isReadOnlyMode(st.st_mode)) return status::AccessDenied;
-  return ::unlink(host.c_str()) == 0 ? status::Success : fromErrno(errno);
+  return syscalls().unlink(host.c_str()) == 0 ? status::Success : fromErrno(errno);
 }
 
 Status PortableFiles::moveFile(std::string_view from, std::string_view to, bool replace) {
@@ -264,44 +265,44 @@ Status PortableFiles::moveFile(std::string_view from, std::string_view to, bool 
   if (Status s = machine_.resolve(from, source); s != status::Success) return s;
   if (Status s = machine_.resolve(to, target); s != status::Success) return s;
   struct stat st{};
-  if (::lstat(source.c_str(), &st) != 0) return missingStatus(source);
-  if (!replace && ::lstat(target.c_str(), &st) == 0) return status::AlreadyExists;
-  return ::rename(source.c_str(), target.c_str()) == 0 ? status::Success : fromErrno(errno);
+  if (syscalls().lstat(source.c_str(), &st) != 0) return missingStatus(source);
+  if (!replace && syscalls().lstat(target.c_str(), &st) == 0) return status::AlreadyExists;
+  return syscalls().rename(source.c_str(), target.c_str()) == 0 ? status::Success : fromErrno(errno);
 }
 
 Status PortableFiles::copyFile(std::string_view from, std::string_view to, bool failIfExists) {
   std::string source, target;
   if (Status s = machine_.resolve(from, source); s != status::Success) return s;
   if (Status s = machine_.resolve(to, target); s != status::Success) return s;
-  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  const int in = syscalls().open(source.c_str(), O_RDONLY | O_CLOEXEC, 0);
   if (in < 0) return errno == ENOENT ? missingStatus(source) : fromErrno(errno);
   struct stat st{};
-  ::fstat(in, &st);
+  syscalls().fstat(in, &st);
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC);
-  const int out = ::open(target.c_str(), flags, st.st_mode & 07777);
+  const int out = syscalls().open(target.c_str(), flags, st.st_mode & 07777);
   if (out < 0) {
     const int error = errno;
-    ::close(in);
+    syscalls().close(in);
     return error == EEXIST ? status::FileExists : fromErrno(error);
   }
   Status result = status::Success;
   char buffer[1 << 16];
   for (;;) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    const ssize_t n = syscalls().read(in, buffer, sizeof buffer);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
       result = fromErrno(errno);
       break;
     }
-    if (::write(out, buffer, static_cast<std::size_t>(n)) != n) {
+    if (syscalls().write(out, buffer, static_cast<std::size_t>(n)) != n) {
       result = fromErrno(errno);
       break;
     }
   }
-  ::fchmod(out, st.st_mode & 07777);
-  ::close(in);
-  ::close(out);
+  syscalls().fchmod(out, st.st_mode & 07777);
+  syscalls().close(in);
+  syscalls().close(out);
   return result;
 }
 
@@ -326,8 +327,8 @@ Status PortableFiles::open(std::string_view path, OpenMode mode, std::unique_ptr
     case OpenMode::OverwriteExisting: break;  // opened above
   }
   struct stat st{};
-  if (::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return status::AccessDenied;
-  const int fd = ::open(host.c_str(), flags, 0644);
+  if (syscalls().stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return status::AccessDenied;
+  const int fd = syscalls().open(host.c_str(), flags, 0644);
   if (fd < 0) {
     if (errno == ENOENT) return missingStatus(host);
     return errno == EEXIST ? status::FileExists : fromErrno(errno);
@@ -340,8 +341,8 @@ Status PortableFiles::fileInfo(std::string_view path, FindEntry& info) {
   std::string host;
   if (Status s = machine_.resolve(path, host); s != status::Success) return s;
   struct stat linkStat{}, targetStat{};
-  if (::lstat(host.c_str(), &linkStat) != 0) return missingStatus(host);
-  const bool targetOk = S_ISLNK(linkStat.st_mode) && ::stat(host.c_str(), &targetStat) == 0;
+  if (syscalls().lstat(host.c_str(), &linkStat) != 0) return missingStatus(host);
+  const bool targetOk = S_ISLNK(linkStat.st_mode) && syscalls().stat(host.c_str(), &targetStat) == 0;
   info = FindEntry{};
   info.attributes = attributesOf(host.substr(host.rfind('/') + 1), linkStat, targetOk ? &targetStat : nullptr) |
                     storedDosAttributes(host, linkStat);
@@ -357,7 +358,7 @@ namespace {
 // the device durable: ext2/3/4, XFS, F2FS, FAT, exFAT, NTFS.
 bool flushesWholeDevice(int fd) {
   struct statfs fs{};
-  if (::fstatfs(fd, &fs) != 0) return false;
+  if (syscalls().fstatfs(fd, &fs) != 0) return false;
   switch (static_cast<unsigned long>(fs.f_type)) {
     case 0xEF53:      // ext2, ext3, ext4
     case 0x58465342:  // XFS
@@ -387,7 +388,7 @@ Status PortableFiles::flushFiles(std::span<FileHandle* const> handles) {
   for (FileHandle* handle : handles) {
     const auto* file = dynamic_cast<const PosixFile*>(handle);
     struct stat st{};
-    if (!file || ::fstat(file->fd(), &st) != 0 || (!fds.empty() && st.st_dev != device)) {
+    if (!file || syscalls().fstat(file->fd(), &st) != 0 || (!fds.empty() && st.st_dev != device)) {
       fds.clear();
       break;
     }
@@ -395,13 +396,13 @@ Status PortableFiles::flushFiles(std::span<FileHandle* const> handles) {
     device = st.st_dev;
   }
   if (!fds.empty() && flushesWholeDevice(fds.front())) {
-    for (int fd : fds) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    for (int fd : fds) syscalls().sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     constexpr unsigned kWriteAndWait =
         SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
     for (int fd : fds) {
-      if (::sync_file_range(fd, 0, 0, kWriteAndWait) != 0) return fromErrno(errno);
+      if (syscalls().sync_file_range(fd, 0, 0, kWriteAndWait) != 0) return fromErrno(errno);
     }
-    return ::fdatasync(fds.back()) == 0 ? status::Success : fromErrno(errno);
+    return syscalls().fdatasync(fds.back()) == 0 ? status::Success : fromErrno(errno);
   }
   Status result = status::Success;
   for (FileHandle* handle : handles) {
@@ -415,10 +416,10 @@ Status PortableFiles::flushFiles(std::span<FileHandle* const> handles) {
 Status PortableFiles::flushVolume(std::string_view root) {
   std::string host;
   if (Status s = machine_.resolve(root, host); s != status::Success) return s;
-  const int fd = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = syscalls().open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return errno == ENOENT ? status::PathNotFound : fromErrno(errno);
-  const Status result = ::syncfs(fd) == 0 ? status::Success : fromErrno(errno);
-  ::close(fd);
+  const Status result = syscalls().syncfs(fd) == 0 ? status::Success : fromErrno(errno);
+  syscalls().close(fd);
   return result;
 }
 
@@ -465,7 +466,7 @@ Status PortableFiles::diskFreeSpace(std::string_view root, DiskSpace& space) {
   std::string host;
   if (Status s = machine_.resolve(root, host); s != status::Success) return s;
   struct statvfs vfs{};
-  if (::statvfs(host.c_str(), &vfs) != 0) return fromErrno(errno);
+  if (syscalls().statvfs(host.c_str(), &vfs) != 0) return fromErrno(errno);
   const std::uint64_t unit = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
   space.availableToCaller = static_cast<std::uint64_t>(vfs.f_bavail) * unit;
   space.free = space.availableToCaller;  // Wine reports the caller's figure for both

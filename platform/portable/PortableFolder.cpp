@@ -17,6 +17,7 @@
 #include "platform/Codepage.h"
 #include "platform/portable/PortableFiles.h"
 #include "platform/portable/PosixFileSupport.h"
+#include "platform/portable/Syscalls.h"
 
 namespace pgv::platform::portable {
 namespace {
@@ -28,7 +29,7 @@ class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
   ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) syscalls().close(fd_);
   }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
@@ -40,7 +41,7 @@ class Descriptor {
 };
 
 Status openFolderAt(int parent, const char* name, int& fd) {
-  fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  fd = syscalls().openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0);
   if (fd >= 0) return status::Success;
   if (errno == ENOENT) return status::PathNotFound;
   // ELOOP: a link; ENOTDIR: a file.
@@ -50,7 +51,7 @@ Status openFolderAt(int parent, const char* name, int& fd) {
 class PortableFolder : public Folder {
  public:
   PortableFolder(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  ~PortableFolder() override { ::close(fd_); }
+  ~PortableFolder() override { syscalls().close(fd_); }
   PortableFolder(const PortableFolder&) = delete;
   PortableFolder& operator=(const PortableFolder&) = delete;
 
@@ -58,20 +59,20 @@ class PortableFolder : public Folder {
 
   Status list(std::vector<FindEntry>& entries) override {
     entries.clear();
-    const int listing = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int listing = syscalls().openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (listing < 0) return fromErrno(errno);
-    DIR* dir = ::fdopendir(listing);
+    DIR* dir = syscalls().fdopendir(listing);
     if (!dir) {
-      ::close(listing);
+      syscalls().close(listing);
       return fromErrno(errno);
     }
     const std::string self = procPath(fd_) + "/";
-    while (dirent* d = ::readdir(dir)) {
+    while (dirent* d = syscalls().readdir(dir)) {
       const std::string name = d->d_name;
       if (name == "." || name == "..") continue;
       struct stat linkStat{}, targetStat{};
-      if (::fstatat(fd_, d->d_name, &linkStat, AT_SYMLINK_NOFOLLOW) != 0) continue;
-      const bool targetOk = S_ISLNK(linkStat.st_mode) && ::fstatat(fd_, d->d_name, &targetStat, 0) == 0;
+      if (syscalls().fstatat(fd_, d->d_name, &linkStat, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      const bool targetOk = S_ISLNK(linkStat.st_mode) && syscalls().fstatat(fd_, d->d_name, &targetStat, 0) == 0;
       FindEntry entry;
       entry.name = name;
       entry.alternateName = PortableFiles::shortName(name);
@@ -81,7 +82,7 @@ class PortableFolder : public Folder {
       entry.lastWriteUnix = linkStat.st_mtime;
       entries.push_back(std::move(entry));
     }
-    ::closedir(dir);
+    syscalls().closedir(dir);
     sortInFindOrder(entries);
     return status::Success;
   }
@@ -103,10 +104,10 @@ class PortableFolder : public Folder {
 
   // The entry is pinned with O_PATH first, so the attributes go to what was looked at.
   Status setAttributes(std::string_view name, std::uint32_t attributes) override {
-    Descriptor entry(::openat(fd_, actualName(name).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor entry(syscalls().openat(fd_, actualName(name).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC, 0));
     if (entry.get() < 0) return errno == ENOENT ? status::FileNotFound : fromErrno(errno);
     struct stat st{};
-    if (::fstat(entry.get(), &st) != 0) return fromErrno(errno);
+    if (syscalls().fstat(entry.get(), &st) != 0) return fromErrno(errno);
     if (S_ISLNK(st.st_mode)) return status::Success;  // a link keeps no attributes of its own
     const std::string pinned = procPath(entry.get());
     if (Status stored = storeDosAttributes(pinned, attributes); stored != status::Success) return stored;
@@ -114,25 +115,25 @@ class PortableFolder : public Folder {
     mode_t mode = st.st_mode & 07777;
     if (attributes & attr::ReadOnly) mode &= static_cast<mode_t>(~(S_IWUSR | S_IWGRP | S_IWOTH));
     else if (isReadOnlyMode(mode)) mode |= S_IWUSR;
-    return ::chmod(pinned.c_str(), mode) == 0 ? status::Success : fromErrno(errno);
+    return syscalls().chmod(pinned.c_str(), mode) == 0 ? status::Success : fromErrno(errno);
   }
 
   Status deleteFile(std::string_view name) override {
     const std::string actual = actualName(name);
     struct stat st{};
-    if (::fstatat(fd_, actual.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return status::FileNotFound;
+    if (syscalls().fstatat(fd_, actual.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return status::FileNotFound;
     if (S_ISDIR(st.st_mode)) return status::AccessDenied;
     if (!S_ISLNK(st.st_mode) && isReadOnlyMode(st.st_mode)) return status::AccessDenied;
-    return ::unlinkat(fd_, actual.c_str(), 0) == 0 ? status::Success : fromErrno(errno);
+    return syscalls().unlinkat(fd_, actual.c_str(), 0) == 0 ? status::Success : fromErrno(errno);
   }
 
   Status removeDirectory(std::string_view name) override {
     const std::string actual = actualName(name);
     struct stat st{};
-    if (::fstatat(fd_, actual.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return status::FileNotFound;
-    if (S_ISLNK(st.st_mode)) return ::unlinkat(fd_, actual.c_str(), 0) == 0 ? status::Success : fromErrno(errno);
+    if (syscalls().fstatat(fd_, actual.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return status::FileNotFound;
+    if (S_ISLNK(st.st_mode)) return syscalls().unlinkat(fd_, actual.c_str(), 0) == 0 ? status::Success : fromErrno(errno);
     if (!S_ISDIR(st.st_mode)) return status::Directory;
-    if (::unlinkat(fd_, actual.c_str(), AT_REMOVEDIR) == 0) return status::Success;
+    if (syscalls().unlinkat(fd_, actual.c_str(), AT_REMOVEDIR) == 0) return status::Success;
     return errno == ENOTEMPTY || errno == EEXIST ? status::DirNotEmpty : fromErrno(errno);
   }
 
@@ -142,23 +143,23 @@ class PortableFolder : public Folder {
   std::string actualName(std::string_view name) const {
     std::string exact(name);
     struct stat st{};
-    if (::fstatat(fd_, exact.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) return exact;
-    const int listing = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (syscalls().fstatat(fd_, exact.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) return exact;
+    const int listing = syscalls().openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (listing < 0) return exact;
-    DIR* dir = ::fdopendir(listing);
+    DIR* dir = syscalls().fdopendir(listing);
     if (!dir) {
-      ::close(listing);
+      syscalls().close(listing);
       return exact;
     }
     const std::u16string wanted = utf8ToUtf16(exact);
     std::string found = exact;
-    while (dirent* d = ::readdir(dir)) {
+    while (dirent* d = syscalls().readdir(dir)) {
       if (compareNoCase(utf8ToUtf16(d->d_name), wanted) == 0) {
         found = d->d_name;
         break;
       }
     }
-    ::closedir(dir);
+    syscalls().closedir(dir);
     return found;
   }
 

@@ -11,8 +11,11 @@
 
 #include "platform/Codepage.h"
 #include "platform/portable/WineServer.h"
+#include "platform/portable/Syscalls.h"
 
 namespace pgv::platform {
+
+using portable::syscalls;
 namespace {
 
 constexpr char kMachineRoot[] = "REGISTRY\\\\Machine";
@@ -86,7 +89,7 @@ PortableRegistry::~PortableRegistry() = default;
 Status PortableRegistry::open(const std::string& machineFolder, std::unique_ptr<PortableRegistry>& out,
                               std::string& error) {
   struct stat st {};
-  if (::stat(machineFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (syscalls().stat(machineFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     error = "machine folder " + machineFolder + " does not exist";
     return status::PathNotFound;
   }
@@ -396,7 +399,9 @@ Status PortableRegistry::connectRegistry(std::string_view machineName, HKEY root
 Status PortableRegistry::flush() {
   lastError_.clear();
   Status result = status::Success;
-  for (HiveFile* file : {&machine_, &userDefault_, &user_}) {
+  // The user's hive goes first: it holds the registry cleaner's backup records, and a
+  // record must reach the disk no later than the deletion of the machine's key it backs up.
+  for (HiveFile* file : {&user_, &userDefault_, &machine_}) {
     if (!file->hive->dirty()) continue;
     std::string error;
     const Status s = file->hive->saveFile(file->path, error);

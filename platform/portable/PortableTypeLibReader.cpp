@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/common/TypeLibImage.h"
+#include "platform/portable/Syscalls.h"
 
 namespace pgv::platform::portable {
 namespace {
@@ -52,7 +53,7 @@ class HostFileBytes : public ByteSource {
   bool readFully(std::uint64_t offset, void* out, std::size_t count) {
     auto* bytes = static_cast<char*>(out);
     while (count > 0) {
-      const ssize_t n = ::pread(fd_, bytes, count, static_cast<off_t>(offset));
+      const ssize_t n = syscalls().pread(fd_, bytes, count, static_cast<off_t>(offset));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return false;
       bytes += n;
@@ -75,15 +76,15 @@ Status PortableTypeLibReader::open(std::string_view file, TypeLibInfo& info) {
   if (Status s = machine_.resolve(file, host); s != status::Success) {
     return s == status::InvalidName ? s : status::PathNotFound;
   }
-  const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = syscalls().open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
   if (fd < 0) return errno == ENOENT ? status::FileNotFound : status::AccessDenied;
   struct stat st{};
   std::optional<GuidBytes> guid;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+  if (syscalls().fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     HostFileBytes bytes(fd, static_cast<std::uint64_t>(st.st_size));
     guid = readTypeLibGuid(bytes);
   }
-  ::close(fd);
+  syscalls().close(fd);
   if (!guid) return status::InvalidData;
   info.containingFile = std::string(file);
   info.guid = guidRegistryForm(*guid);

@@ -15,7 +15,7 @@ namespace {
 // takes nothing more).
 int writeFully(int fd, const char* bytes, std::uint32_t size, std::uint32_t& written) {
   for (std::uint32_t done = 0; done < size;) {
-    const ssize_t n = ::write(fd, bytes + done, size - done);
+    const ssize_t n = syscalls().write(fd, bytes + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return ENOSPC;
@@ -49,7 +49,7 @@ void PosixFile::preferUncachedWrites() {
 }
 
 std::uint32_t PosixFile::uncachedPrefix(const char* data, std::uint32_t size) const {
-  const off_t offset = ::lseek(fd_, 0, SEEK_CUR);
+  const off_t offset = syscalls().lseek(fd_, 0, SEEK_CUR);
   if (offset < 0 || static_cast<std::uint64_t>(offset) % kUncachedAlignment != 0 ||
       reinterpret_cast<std::uintptr_t>(data) % kUncachedAlignment != 0) {
     return 0;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/Codepage.h"
+#include "platform/portable/Syscalls.h"
 
 namespace pgv::platform::portable {
 
@@ -86,15 +87,15 @@ Status storeDosAttributes(const std::string& hostPath, std::uint32_t attributes)
 // Opens a regular file for overwriting in place: a link is never followed (O_NOFOLLOW) and
 // a FIFO or a device never opened for good (O_NONBLOCK keeps a FIFO from blocking the open).
 Status openForOverwriteAt(int folder, const char* name, int& fd) {
-  fd = ::openat(folder, name, O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  fd = syscalls().openat(folder, name, O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0);
   if (fd < 0) {
     if (errno == ENOENT) return status::FileNotFound;
     // ELOOP: a link; ENXIO: a FIFO without a reader or a device that is not there.
     return errno == ELOOP || errno == ENXIO ? status::AccessDenied : fromErrno(errno);
   }
   struct stat st{};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
-    ::close(fd);
+  if (syscalls().fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+    syscalls().close(fd);
     fd = -1;
     return status::AccessDenied;
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/portable/Syscalls.h"
 
 namespace pgv::platform::portable {
 
@@ -33,14 +34,14 @@ void sortInFindOrder(std::vector<FindEntry>& entries);
 class PosixFile : public FileHandle {
  public:
   explicit PosixFile(int fd) : fd_(fd) {}
-  ~PosixFile() override { ::close(fd_); }
+  ~PosixFile() override { syscalls().close(fd_); }
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
 
   Status write(const void* data, std::uint32_t size, std::uint32_t& written) override;
   Status read(void* data, std::uint32_t size, std::uint32_t& count) override {
     ssize_t n;
-    do { n = ::read(fd_, data, size); } while (n < 0 && errno == EINTR);
+    do { n = syscalls().read(fd_, data, size); } while (n < 0 && errno == EINTR);
     if (n < 0) {
       count = 0;
       return fromErrno(errno);
@@ -49,21 +50,21 @@ class PosixFile : public FileHandle {
     return status::Success;
   }
   Status seek(std::uint64_t offset) override {
-    return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0 ? fromErrno(errno) : status::Success;
+    return syscalls().lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0 ? fromErrno(errno) : status::Success;
   }
   Status size(std::uint64_t& result) override {
     struct stat st{};
-    if (::fstat(fd_, &st) != 0) return fromErrno(errno);
+    if (syscalls().fstat(fd_, &st) != 0) return fromErrno(errno);
     result = static_cast<std::uint64_t>(st.st_size);
     return status::Success;
   }
-  Status flush() override { return ::fdatasync(fd_) == 0 ? status::Success : fromErrno(errno); }
+  Status flush() override { return syscalls().fdatasync(fd_) == 0 ? status::Success : fromErrno(errno); }
   // Starts write-back of what was written since the last call only, so that a long run
   // of writes hands each range to the disk once.
   void startFlush() override {
-    const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+    const off_t end = syscalls().lseek(fd_, 0, SEEK_CUR);
     if (end <= flushedUpTo_) return;
-    ::sync_file_range(fd_, flushedUpTo_, end - flushedUpTo_, SYNC_FILE_RANGE_WRITE);
+    syscalls().sync_file_range(fd_, flushedUpTo_, end - flushedUpTo_, SYNC_FILE_RANGE_WRITE);
     flushedUpTo_ = end;
   }
 

@@ -13,10 +13,13 @@
 #include <sstream>
 
 #include "platform/portable/WineServer.h"
+#include "platform/portable/Syscalls.h"
 
 namespace fs = std::filesystem;
 
 namespace pgv::platform {
+
+using portable::syscalls;
 namespace {
 
 // Steam's app manifests and libraryfolders.vdf, Lutris' and Bottles' records are a few
@@ -25,19 +28,19 @@ constexpr std::uintmax_t kMaxManagerFile = 4u << 20;
 
 bool isRegularFile(const std::string& path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return syscalls().stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool isFolder(const std::string& path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return syscalls().stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::int64_t lastUse(const std::string& prefix) {
   std::int64_t newest = 0;
   for (const char* hive : {"/system.reg", "/user.reg", "/userdef.reg"}) {
     struct stat st {};
-    if (::stat((prefix + hive).c_str(), &st) == 0 && st.st_mtime > newest) newest = st.st_mtime;
+    if (syscalls().stat((prefix + hive).c_str(), &st) == 0 && st.st_mtime > newest) newest = st.st_mtime;
   }
   return newest;
 }
@@ -64,11 +67,11 @@ bool protonLockHeld(const std::string& prefix) {
   const fs::path pfx(prefix);
   if (pfx.filename() != "pfx") return false;
   const std::string lockFile = (pfx.parent_path() / "pfx.lock").string();
-  const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  const int fd = syscalls().open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0);
   if (fd < 0) return false;
   const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   if (!held) ::flock(fd, LOCK_UN);
-  ::close(fd);
+  syscalls().close(fd);
   return held;
 }
 

@@ -16,8 +16,11 @@
 
 #include "platform/Codepage.h"
 #include "platform/portable/RegistryText.h"
+#include "platform/portable/Syscalls.h"
 
 namespace pgv::platform {
+
+using portable::syscalls;
 namespace {
 
 constexpr std::size_t kArenaBlock = 64 * 1024;
@@ -83,10 +86,10 @@ std::string folderOf(const std::string& path) {
 // yet), else the path itself.
 std::string saveTarget(const std::string& path) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  if (syscalls().lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
   char resolved[PATH_MAX];
   if (::realpath(path.c_str(), resolved)) return resolved;
-  const ssize_t n = ::readlink(path.c_str(), resolved, sizeof resolved - 1);
+  const ssize_t n = syscalls().readlink(path.c_str(), resolved, sizeof resolved - 1);
   if (n <= 0) return path;
   const std::string target(resolved, static_cast<std::size_t>(n));
   return target.front() == '/' ? target : folderOf(path) + "/" + target;
@@ -288,7 +291,7 @@ bool FileLines::fill() {
   }
   if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
   for (;;) {
-    const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+    const ssize_t n = syscalls().read(fd_, buffer_.data() + end_, buffer_.size() - end_);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       errno_ = errno;
@@ -327,7 +330,7 @@ LineSource::Result FileLines::next(std::string_view& line) {
 
 bool FileSink::write(std::string_view text) {
   while (!text.empty()) {
-    const ssize_t n = ::write(fd_, text.data(), text.size());
+    const ssize_t n = syscalls().write(fd_, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       errno_ = errno;
@@ -343,7 +346,7 @@ bool FileSink::write(std::string_view text) {
 bool RegistryHive::loadFile(const std::string& path, RegistryHive& hive, std::uint64_t now, bool& missing,
                             std::string& error) {
   missing = false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = syscalls().open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0) {
     if (errno == ENOENT) {
       missing = true;
@@ -355,7 +358,7 @@ bool RegistryHive::loadFile(const std::string& path, RegistryHive& hive, std::ui
   FileLines lines(fd, kMaxRegistryLine);
   HiveParseError parseError;
   const bool ok = hive.parse(lines, now, parseError);
-  ::close(fd);
+  syscalls().close(fd);
   if (ok) return true;
   error = "cannot read registry file " + path;
   if (parseError.line > 0) error += ", line " + std::to_string(parseError.line);
@@ -370,36 +373,36 @@ Status RegistryHive::saveFile(const std::string& path, std::string& error) const
     error = std::string("cannot ") + what + " registry file " + target + ": " + errnoText(err);
     return statusFromErrno(err);
   };
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = syscalls().open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return fail("write", errno);
   FileSink sink(fd);
   if (!write(sink)) {
     const int err = sink.error();
-    ::close(fd);
-    ::unlink(temp.c_str());
+    syscalls().close(fd);
+    syscalls().unlink(temp.c_str());
     return fail("write", err);
   }
-  if (::fsync(fd) != 0) {
+  if (syscalls().fsync(fd) != 0) {
     const int err = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
+    syscalls().close(fd);
+    syscalls().unlink(temp.c_str());
     return fail("flush", err);
   }
-  if (::close(fd) != 0) {
+  if (syscalls().close(fd) != 0) {
     const int err = errno;
-    ::unlink(temp.c_str());
+    syscalls().unlink(temp.c_str());
     return fail("write", err);
   }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
+  if (syscalls().rename(temp.c_str(), target.c_str()) != 0) {
     const int err = errno;
-    ::unlink(temp.c_str());
+    syscalls().unlink(temp.c_str());
     return fail("replace", err);
   }
   // Make the rename itself durable.
-  const int dir = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = syscalls().open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+    syscalls().fsync(dir);
+    syscalls().close(dir);
   }
   return status::Success;
 }

@@ -2,6 +2,7 @@
 // can be interrupted.
 
 #include "platform/StdStreams.h"
+#include "platform/portable/Syscalls.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <csignal>
 
 namespace pgv::platform {
+
+using portable::syscalls;
 namespace {
 
 class PosixInput : public StandardInput {
@@ -22,8 +25,8 @@ class PosixInput : public StandardInput {
     }
   }
   ~PosixInput() override {
-    if (wakeRead_ >= 0) ::close(wakeRead_);
-    if (wakeWrite_ >= 0) ::close(wakeWrite_);
+    if (wakeRead_ >= 0) syscalls().close(wakeRead_);
+    if (wakeWrite_ >= 0) syscalls().close(wakeWrite_);
   }
   PosixInput(const PosixInput&) = delete;
   PosixInput& operator=(const PosixInput&) = delete;
@@ -35,7 +38,7 @@ class PosixInput : public StandardInput {
       if (ready < 0 && errno == EINTR) continue;
       if (wakeRead_ >= 0 && ready > 0 && (fds[1].revents & POLLIN)) return -1;
       if (ready < 0) return 0;  // an input that cannot be read is an input that has ended
-      const ssize_t n = ::read(STDIN_FILENO, buffer, size);
+      const ssize_t n = syscalls().read(STDIN_FILENO, buffer, size);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       return n < 0 ? 0 : static_cast<long>(n);
     }
@@ -44,7 +47,7 @@ class PosixInput : public StandardInput {
   bool interrupt() override {
     if (wakeWrite_ < 0) return false;
     const char stop = 0;
-    return ::write(wakeWrite_, &stop, 1) == 1;
+    return syscalls().write(wakeWrite_, &stop, 1) == 1;
   }
 
  private:
@@ -59,7 +62,7 @@ std::unique_ptr<StandardInput> openStandardInput() { return std::make_unique<Pos
 bool writeStandardOutput(const char* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t n = ::write(STDOUT_FILENO, data + done, size - done);
+    const ssize_t n = syscalls().write(STDOUT_FILENO, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
