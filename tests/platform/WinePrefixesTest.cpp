@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "platform/portable/ValveKeyValues.h"
+#include "tests/support/ProtonLock.h"
 #include "tests/support/TempDir.h"
 
 namespace pgv::platform {
 namespace {
 
+using test::ProtonLock;
 using test::writeHostFile;
 
 constexpr const char* kHive = "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win32\n";
@@ -43,20 +45,6 @@ std::vector<Row> rows(const PrefixScan& scan, const std::string& home) {
   }
   return out;
 }
-
-// Holds Proton's lock on a prefix's "pfx.lock" while it lives.
-class ProtonLock {
- public:
-  explicit ProtonLock(const std::string& file) : fd_(::open(file.c_str(), O_RDWR | O_CREAT, 0600)) {
-    EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
-  }
-  ~ProtonLock() { ::close(fd_); }
-  ProtonLock(const ProtonLock&) = delete;
-  ProtonLock& operator=(const ProtonLock&) = delete;
-
- private:
-  int fd_;
-};
 
 class WinePrefixesTest : public ::testing::Test {
  protected:

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "tests/support/ProtonLock.h"
 #include "tests/support/TempDir.h"
 
 namespace pgv::test {
@@ -38,20 +39,6 @@ struct RunResult {
   int status;
   std::string out;
   std::string err;
-};
-
-// Holds Proton's lock on a "pfx.lock" while it lives.
-class ProtonLock {
- public:
-  explicit ProtonLock(const std::string& file) : fd_(::open(file.c_str(), O_RDWR | O_CREAT, 0600)) {
-    EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
-  }
-  ~ProtonLock() { ::close(fd_); }
-  ProtonLock(const ProtonLock&) = delete;
-  ProtonLock& operator=(const ProtonLock&) = delete;
-
- private:
-  int fd_;
 };
 
 void setString(pf::Registry& registry, pf::HKEY root, const std::string& path, const std::string& name,
