@@ -726,6 +726,9 @@ test('the scheduler page stores a schedule, shows it again, and the schedule run
     return page;
   };
   const form = (page) => page.locator('#page');
+  // The half of the day is drawn at the next frame after the hour changes: wait for it.
+  const showsHalf = (page, text) =>
+    form(page).locator('output.half').filter({ hasText: new RegExp(`^${text}$`) }).waitFor({ timeout: 5000 });
 
   // The clock stands at 08:30 and the timers tick by themselves: a daily schedule for
   // 08:30 runs at the next tick after it is saved.
@@ -735,7 +738,7 @@ test('the scheduler page stores a schedule, shows it again, and the schedule run
     await form(page).getByLabel('Every day').check();
     await form(page).getByLabel('Hour', { exact: true }).fill('8');
     await form(page).getByLabel('Minute', { exact: true }).fill('30');
-    assert.equal(await form(page).locator('output.half').textContent(), 'AM');
+    await showsHalf(page, 'AM');
     await form(page).getByRole('button', { name: 'Save' }).click();
     await answerBox(page, 'Operation completed', 'OK');
     await page.locator('#log').getByRole('button', { name: 'View log' }).and(page.locator(':enabled')).waitFor();
@@ -747,7 +750,7 @@ test('the scheduler page stores a schedule, shows it again, and the schedule run
     await form(page).getByLabel('Day of the week').selectOption('Friday');
     await form(page).getByLabel('Hour', { exact: true }).fill('17');
     await form(page).getByLabel('Minute', { exact: true }).fill('5');
-    assert.equal(await form(page).locator('output.half').textContent(), 'PM');
+    await showsHalf(page, 'PM');
     await form(page).getByRole('button', { name: 'Save' }).click();
     await answerBox(page, 'Operation completed', 'OK');
     assert.deepEqual(page.problems, []);
@@ -761,7 +764,7 @@ test('the scheduler page stores a schedule, shows it again, and the schedule run
     assert.equal(await form(page).getByLabel('Day of the week').inputValue(), 'Friday');
     assert.equal(await form(page).getByLabel('Hour', { exact: true }).inputValue(), '17');
     assert.equal(await form(page).getByLabel('Minute', { exact: true }).inputValue(), '05');
-    assert.equal(await form(page).locator('output.half').textContent(), 'PM');
+    await showsHalf(page, 'PM');
     assert.equal(await form(page).getByLabel('Day of the month').isVisible(), false);
     await shot(page, '41-scheduler-stored');
     assert.deepEqual(page.problems, []);
