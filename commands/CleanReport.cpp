@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <map>
+#include <string_view>
 
 #include "commands/CleaningOptions.h"
 
@@ -27,33 +28,54 @@ void splitGroup(const std::string& group, std::string& target, std::string& opti
   if (group == "_root.HomePage") target = "Internet Explorer";
 }
 
-std::string quoted(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
+// Appends text as a JSON string; runs of characters that need no escape go in at once.
+void appendQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  std::size_t plain = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) continue;
+    out.append(text.substr(plain, i - plain));
+    plain = i + 1;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-          out += escaped;
-        } else {
-          out += c;
-        }
+      default: {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+        out += escaped;
+      }
     }
   }
-  return out + "\"";
+  out.append(text.substr(plain));
+  out += '"';
 }
 
-std::string entryJson(const platform::CleanRecord& r) {
-  std::string out = "{\"kind\":" + quoted(platform::recordKindName(r.kind)) + ",\"path\":" + quoted(r.path) +
-                    ",\"bytes\":" + std::to_string(r.bytes) + ",\"items\":" + std::to_string(r.items);
-  if (r.outcome == platform::status::Success) return out + ",\"removed\":true}";
-  return out + ",\"removed\":false,\"reason\":" + quoted(failureReason(r.outcome)) + "}";
+std::string quoted(const std::string& text) {
+  std::string out;
+  appendQuoted(out, text);
+  return out;
+}
+
+void appendEntryJson(std::string& out, const platform::CleanRecord& r) {
+  out += "{\"kind\":";
+  appendQuoted(out, platform::recordKindName(r.kind));
+  out += ",\"path\":";
+  appendQuoted(out, r.path);
+  out += ",\"bytes\":";
+  out += std::to_string(r.bytes);
+  out += ",\"items\":";
+  out += std::to_string(r.items);
+  if (r.outcome == platform::status::Success) {
+    out += ",\"removed\":true}";
+    return;
+  }
+  out += ",\"removed\":false,\"reason\":";
+  appendQuoted(out, failureReason(r.outcome));
+  out += '}';
 }
 
 std::string sizeText(std::uint64_t bytes) {
@@ -119,7 +141,10 @@ std::string toJson(const CleanReport& report) {
     out += "{\"target\":" + quoted(group.target) + ",\"option\":" + quoted(group.option) +
            ",\"items\":" + std::to_string(group.items) + ",\"bytes\":" + std::to_string(group.bytes) +
            ",\"failed\":" + std::to_string(group.failed) + ",\"entries\":[";
-    for (std::size_t e = 0; e < group.entries.size(); ++e) out += (e ? "," : "") + entryJson(group.entries[e]);
+    for (std::size_t e = 0; e < group.entries.size(); ++e) {
+      if (e) out += ',';
+      appendEntryJson(out, group.entries[e]);
+    }
     out += "]}";
   }
   out += "],\"settings\":[";

@@ -49,7 +49,7 @@ std::vector<platform::CleanRecord> recordProfileClean(const Engine& engine, plat
   schedule->setListener(&groups);
   schedule->RunSchedule();
   schedule->setListener(nullptr);
-  return recording.recorder().records();
+  return recording.recorder().takeRecords();
 }
 
 }  // namespace pgv::shell

@@ -86,7 +86,7 @@ std::vector<platform::CleanRecord> recordClean(const Engine& engine, platform::P
     runContext.beforeStep = [&](std::size_t position) { recorder.setGroup(checkBoxOf(choice.command, position)); };
     runCleaning(engine, *run, choice.args, runContext);
   }
-  return recorder.records();
+  return recorder.takeRecords();
 }
 
 }  // namespace pgv::shell

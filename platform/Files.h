@@ -129,6 +129,10 @@ class Files {
   [[nodiscard]] virtual Status findNames(std::string_view pattern, std::vector<FindEntry>& entries) {
     return find(pattern, entries);
   }
+  // Whether find() may run on another thread while this Files serves other calls: true
+  // for a backend over the operating system, false for a Files that keeps state of its own
+  // unguarded (a preview's overlay).
+  virtual bool findsConcurrently() const { return false; }
   // GetFileAttributesA; attr::Invalid when missing (lastError tells which).
   virtual std::uint32_t attributes(std::string_view path) = 0;
   [[nodiscard]] virtual Status setAttributes(std::string_view path, std::uint32_t attributes) = 0;

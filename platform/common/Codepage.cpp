@@ -79,6 +79,13 @@ void appendUtf16(std::u16string& out, char32_t cp) {
   }
 }
 
+// How many bytes from the start are ASCII, which both encodings write alike.
+std::size_t asciiRun(std::string_view text, std::size_t from) {
+  std::size_t end = from;
+  while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+  return end - from;
+}
+
 }  // namespace
 
 char16_t ansiCharToUnicode(unsigned char c) {
@@ -89,14 +96,29 @@ char16_t ansiCharToUnicode(unsigned char c) {
 std::string utf8ToAnsi(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) out += unicodeToAnsiChar(decodeUtf8(utf8, i));
+  for (std::size_t i = 0; i < utf8.size();) {
+    // Paths and log lines are mostly ASCII: copied a run at a time.
+    if (const std::size_t run = asciiRun(utf8, i)) {
+      out.append(utf8.substr(i, run));
+      i += run;
+      continue;
+    }
+    out += unicodeToAnsiChar(decodeUtf8(utf8, i));
+  }
   return out;
 }
 
 std::string ansiToUtf8(std::string_view ansi) {
   std::string out;
   out.reserve(ansi.size());
-  for (unsigned char c : ansi) appendUtf8(out, ansiCharToUnicode(c));
+  for (std::size_t i = 0; i < ansi.size(); ++i) {
+    if (const std::size_t run = asciiRun(ansi, i)) {
+      out.append(ansi.substr(i, run));
+      i += run - 1;
+      continue;
+    }
+    appendUtf8(out, ansiCharToUnicode(static_cast<unsigned char>(ansi[i])));
+  }
   return out;
 }
 

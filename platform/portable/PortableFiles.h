@@ -33,6 +33,8 @@ class PortableFiles : public Files {
   Status diskFreeSpace(std::string_view root, DiskSpace& space) override;
   Status lastError() const override { return lastError_; }
   std::string hostPath(std::string_view path) override;
+  // A listing touches no state of this object; the drive links' cache has its own lock.
+  bool findsConcurrently() const override { return true; }
 
   // Wine's 8.3 alias of a long name ("B~~~~Q0J.DLL"); "" when the name is a valid 8.3 name.
   static std::string shortName(const std::string& longName);

@@ -26,17 +26,31 @@ bool isRemoval(RecordKind kind) { return kind != RecordKind::RegistryWrite; }
 
 void CleanRecorder::setGroup(std::string group) {
   group_ = std::move(group);
-  if (std::find(groups_.begin(), groups_.end(), group_) == groups_.end()) groups_.push_back(group_);
+  groupHash_ = groupHashOf(group_);
+  if (std::find(groups_.begin(), groups_.end(), group_) == groups_.end()) {
+    groups_.push_back(group_);
+    groupHashes_.push_back(groupHash_);
+  }
 }
 
-const std::string& CleanRecorder::keyOf(std::string_view group, RecordKind kind, std::string_view path) {
-  key_.clear();
-  key_.reserve(group.size() + path.size() + 2);
-  key_.append(group);
-  key_.push_back('\0');
-  key_.push_back(static_cast<char>('A' + static_cast<int>(kind)));
-  key_.append(path);
-  return key_;
+std::uint64_t CleanRecorder::groupHashOf(std::string_view group) { return std::hash<std::string_view>()(group); }
+
+std::uint64_t CleanRecorder::hashOf(std::uint64_t groupHash, RecordKind kind, std::string_view path) {
+  std::uint64_t hash = std::hash<std::string_view>()(path);
+  hash ^= groupHash + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+  hash ^= (static_cast<std::uint64_t>(kind) + 1) * 0xC2B2AE3D27D4EB4Full;
+  return hash;
+}
+
+std::uint32_t CleanRecorder::find(std::uint64_t hash, std::string_view group, RecordKind kind,
+                                  std::string_view path) const {
+  const auto found = index_.find(hash);
+  if (found == index_.end()) return kNone;
+  for (std::uint32_t i = found->second; i != kNone; i = sameHash_[i]) {
+    const CleanRecord& record = records_[i];
+    if (record.kind == kind && record.path == path && record.group == group) return i;
+  }
+  return kNone;
 }
 
 void CleanRecorder::add(RecordKind kind, std::string path, std::uint64_t bytes, Status outcome,
@@ -44,31 +58,34 @@ void CleanRecorder::add(RecordKind kind, std::string path, std::uint64_t bytes, 
   if (muted()) return;
   if (outcome == status::FileNotFound || outcome == status::PathNotFound) return;
   if (indexStale_) reindex();
-  const std::string& key = keyOf(group_, kind, path);
-  if (const auto found = index_.find(key); found != index_.end()) {
-    CleanRecord& earlier = records_[found->second];
+  const std::uint64_t hash = hashOf(groupHash_, kind, path);
+  if (const std::uint32_t at = find(hash, group_, kind, path); at != kNone) {
+    CleanRecord& earlier = records_[at];
     // The size seen first is the item's own: a shred may have grown the file since.
     if (earlier.bytes == 0) earlier.bytes = bytes;
     earlier.items = items;
     earlier.outcome = outcome;
-    if (withdrawn_[found->second]) {
-      withdrawn_[found->second] = false;
+    if (withdrawn_[at]) {
+      withdrawn_[at] = false;
       --withdrawnCount_;
     }
     return;
   }
-  index_.emplace(key, records_.size());
+  const auto index = static_cast<std::uint32_t>(records_.size());
+  auto [head, fresh] = index_.try_emplace(hash, index);
+  sameHash_.push_back(fresh ? kNone : head->second);
+  head->second = index;
   records_.push_back(CleanRecord{group_, kind, std::move(path), bytes, items, outcome});
   withdrawn_.push_back(false);
 }
 
 void CleanRecorder::withdraw(RecordKind kind, const std::string& path) {
   if (indexStale_) reindex();
-  for (const std::string& group : groups_) {
-    const auto found = index_.find(keyOf(group, kind, path));
-    if (found == index_.end() || withdrawn_[found->second]) continue;
-    if (records_[found->second].outcome != status::Success) continue;
-    withdrawn_[found->second] = true;
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    const std::uint32_t at = find(hashOf(groupHashes_[g], kind, path), groups_[g], kind, path);
+    if (at == kNone || withdrawn_[at]) continue;
+    if (records_[at].outcome != status::Success) continue;
+    withdrawn_[at] = true;
     ++withdrawnCount_;
   }
 }
@@ -76,6 +93,17 @@ void CleanRecorder::withdraw(RecordKind kind, const std::string& path) {
 const std::vector<CleanRecord>& CleanRecorder::records() const {
   if (withdrawnCount_ != 0) compact();
   return records_;
+}
+
+std::vector<CleanRecord> CleanRecorder::takeRecords() {
+  if (withdrawnCount_ != 0) compact();
+  std::vector<CleanRecord> taken = std::move(records_);
+  records_.clear();
+  withdrawn_.clear();
+  index_.clear();
+  sameHash_.clear();
+  indexStale_ = false;
+  return taken;
 }
 
 void CleanRecorder::compact() const {
@@ -92,8 +120,16 @@ void CleanRecorder::compact() const {
 
 void CleanRecorder::reindex() {
   index_.clear();
+  sameHash_.clear();
+  sameHash_.reserve(records_.size());
   for (std::size_t i = 0; i < records_.size(); ++i) {
-    index_.emplace(keyOf(records_[i].group, records_[i].kind, records_[i].path), i);
+    const CleanRecord& record = records_[i];
+    const auto at = std::find(groups_.begin(), groups_.end(), record.group);
+    const std::uint64_t groupHash = at != groups_.end() ? groupHashes_[static_cast<std::size_t>(at - groups_.begin())]
+                                                        : groupHashOf(record.group);
+    auto [head, fresh] = index_.try_emplace(hashOf(groupHash, record.kind, record.path), static_cast<std::uint32_t>(i));
+    sameHash_.push_back(fresh ? kNone : head->second);
+    head->second = static_cast<std::uint32_t>(i);
   }
   indexStale_ = false;
 }

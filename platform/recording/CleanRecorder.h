@@ -67,6 +67,9 @@ class CleanRecorder {
 
   // Every record in the order first made, without those withdrawn.
   const std::vector<CleanRecord>& records() const;
+  // The same, handed over: the recorder is empty afterwards (a finished clean's records
+  // go to its report without a copy).
+  std::vector<CleanRecord> takeRecords();
 
   // While a Muted lives, add() records nothing: a service that removes its own files
   // (the URL cache deleting its cached file, the recycle bins) is one item, not its parts.
@@ -83,24 +86,32 @@ class CleanRecorder {
   bool muted() const { return muted_ > 0; }
 
  private:
-  // The index's key of an item: group, kind and path in one string (built in key_, which
-  // keeps its buffer from one record to the next).
-  const std::string& keyOf(std::string_view group, RecordKind kind, std::string_view path);
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  // The index's hash of an item: its group (by the hash of its name), kind and path.
+  static std::uint64_t hashOf(std::uint64_t groupHash, RecordKind kind, std::string_view path);
+  static std::uint64_t groupHashOf(std::string_view group);
+  // The record of an item, or kNone.
+  std::uint32_t find(std::uint64_t hash, std::string_view group, RecordKind kind, std::string_view path) const;
   // Drops the withdrawn records; the index is made again at the next add or withdraw.
   void compact() const;
   void reindex();
 
   RecordMode mode_;
   std::string group_;
+  std::uint64_t groupHash_ = groupHashOf("");
   std::vector<std::string> groups_{std::string()};  // every group that has been current
+  std::vector<std::uint64_t> groupHashes_{groupHashOf("")};
   // A withdrawn record stays in records_, marked here, until records() is asked for: a
   // withdrawal costs a look-up per group, not a pass over every record.
   mutable std::vector<CleanRecord> records_;
   mutable std::vector<bool> withdrawn_;
   mutable std::size_t withdrawnCount_ = 0;
   mutable bool indexStale_ = false;
-  std::unordered_map<std::string, std::size_t> index_;
-  std::string key_;
+  // The index holds hashes, not keys: no copy of a path is made to find it again. Each
+  // hash leads to its newest record; sameHash_ links each record to an older one with the
+  // same hash.
+  std::unordered_map<std::uint64_t, std::uint32_t> index_;
+  std::vector<std::uint32_t> sameHash_;
   int muted_ = 0;
 };
 

@@ -57,54 +57,107 @@ class DiscardingHandle : public FileHandle {
 
 std::string RecordedFiles::keyOf(std::string_view path) {
   while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.remove_suffix(1);
-  std::string key(path);
-  // ASCII only, as the C locale's toupper does, without its per-character call.
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  std::string key;
+  appendKey(key, path);
   return key;
 }
 
+void RecordedFiles::appendKey(std::string& key, std::string_view name) {
+  const std::size_t from = key.size();
+  key.append(name);
+  // ASCII only, as the C locale's toupper does, without its per-character call.
+  for (std::size_t i = from; i < key.size(); ++i) {
+    if (key[i] >= 'a' && key[i] <= 'z') key[i] = static_cast<char>(key[i] - 'a' + 'A');
+  }
+}
+
 bool RecordedFiles::removed(std::string_view key) const {
-  if (removed_.empty()) return false;
-  for (std::string_view at = key; !at.empty(); at = folderOf(at)) {
-    if (removed_.find(at) != removed_.end()) return true;
+  if (removed_->empty()) return false;
+  if (removed_->find(key) != removed_->end()) return true;
+  // What lay below a removed link to a folder is gone with it. A real folder goes only
+  // once empty: everything below it was removed, and hidden, on its own before.
+  if (removedLinks_->empty()) return false;
+  for (std::string_view at = folderOf(key); !at.empty(); at = folderOf(at)) {
+    if (removedLinks_->find(at) != removedLinks_->end()) return true;
   }
   return false;
 }
 
+void RecordedFiles::hide(std::string_view key, bool linkToFolder) {
+  removed_->emplace(key);
+  if (linkToFolder) removedLinks_->emplace(key);
+}
+
+Status RecordedFiles::diskListing(std::string_view pattern, const std::string& patternKey,
+                                  const std::vector<FindEntry>*& listing) {
+  if (const auto cached = listings_.find(std::string_view(patternKey)); cached != listings_.end()) {
+    listing = &cached->second;
+    return status::Success;
+  }
+  std::vector<FindEntry> entries;
+  Status s = status::Success;
+  if (!readAhead_ || !readAhead_->take(patternKey, s, entries)) s = inner_.find(pattern, entries);
+  if (s != status::Success) return s;
+  listing = &listings_.emplace(std::pmr::string(patternKey, &arena_), std::move(entries)).first->second;
+  readAheadBelow(pattern, patternKey, *listing);
+  return status::Success;
+}
+
+void RecordedFiles::readAheadBelow(std::string_view pattern, const std::string& patternKey,
+                                   const std::vector<FindEntry>& listing) {
+  // Only whole listings: those are what a walk of the tree asks for next.
+  if (!pattern.ends_with("\\*") || !inner_.findsConcurrently()) return;
+  const std::string_view folder = pattern.substr(0, pattern.size() - 1);
+  const std::string_view folderKey = std::string_view(patternKey).substr(0, patternKey.size() - 1);
+  std::vector<std::pair<std::string, std::string>> below;
+  for (const FindEntry& entry : listing) {
+    // A link is never walked into, so its target is not read either.
+    if (!(entry.attributes & attr::Directory) || (entry.attributes & attr::ReparsePoint) || isDotEntry(entry.name)) {
+      continue;
+    }
+    std::string key(folderKey);
+    appendKey(key, entry.name);
+    key += "\\*";
+    below.emplace_back(std::string(folder) + entry.name + "\\*", std::move(key));
+  }
+  if (below.empty()) return;
+  if (!readAhead_) readAhead_ = std::make_unique<ListingPrefetch>(inner_);
+  readAhead_->request(std::move(below));
+}
+
 Status RecordedFiles::listVisible(std::string_view pattern, std::vector<FindEntry>& entries, bool namesOnly) {
+  entries.clear();
   const std::string folderKey = keyOf(folderOf(pattern));
   if (removed(folderKey)) return status::PathNotFound;
   const std::string patternKey = keyOf(pattern);
-  Status s = status::Success;
-  if (const auto cached = listings_.find(patternKey); cached != listings_.end()) {
-    entries = cached->second;
+  const std::vector<FindEntry>* listing = nullptr;
+  std::vector<FindEntry> names;
+  if (!namesOnly || listings_.find(std::string_view(patternKey)) != listings_.end()) {
+    if (const Status s = diskListing(pattern, patternKey, listing); s != status::Success) return s;
   } else {
-    s = namesOnly ? inner_.findNames(pattern, entries) : inner_.find(pattern, entries);
-    if (s != status::Success) return s;
-    if (!namesOnly) listings_.emplace(patternKey, entries);
+    if (const Status s = inner_.findNames(pattern, names); s != status::Success) return s;
+    listing = &names;
   }
-  std::vector<FindEntry> visible;
-  visible.reserve(entries.size());
+  entries.reserve(listing->size());
   std::string key;
-  for (FindEntry& entry : entries) {
+  for (const FindEntry& entry : *listing) {
     if (isDotEntry(entry.name)) {
-      visible.push_back(std::move(entry));
+      entries.push_back(entry);
       continue;
     }
     key.assign(folderKey);
     key += '\\';
-    key += keyOf(entry.name);
-    if (removed_.find(key) != removed_.end()) continue;
+    appendKey(key, entry.name);
+    if (removed_->find(std::string_view(key)) != removed_->end()) continue;
     // The disk does not change during a preview: what a listing showed once stays true.
-    if (!namesOnly) listed_.try_emplace(key, entry);
-    if (const auto changed = attributes_.find(key); changed != attributes_.end()) {
-      entry.attributes = changed->second | (entry.attributes & (attr::Directory | attr::ReparsePoint));
+    if (listing != &names && listed_->find(std::string_view(key)) == listed_->end()) {
+      listed_->emplace(std::pmr::string(key, &arena_), Seen{entry.attributes, entry.size, entry.lastWriteUnix});
     }
-    visible.push_back(std::move(entry));
+    entries.push_back(entry);
+    if (const auto changed = attributes_.find(key); changed != attributes_.end()) {
+      entries.back().attributes = changed->second | (entry.attributes & (attr::Directory | attr::ReparsePoint));
+    }
   }
-  entries = std::move(visible);
   return entries.empty() ? status::FileNotFound : status::Success;
 }
 
@@ -125,8 +178,8 @@ std::uint32_t RecordedFiles::attributes(std::string_view path) {
     lastError_ = status::FileNotFound;
     return attr::Invalid;
   }
-  const auto seen = listed_.find(key);
-  const std::uint32_t real = seen != listed_.end() ? seen->second.attributes : inner_.attributes(path);
+  const auto seen = listed_->find(std::string_view(key));
+  const std::uint32_t real = seen != listed_->end() ? seen->second.attributes : inner_.attributes(path);
   const auto changed = attributes_.find(key);
   if (real == attr::Invalid || changed == attributes_.end()) return real;
   return changed->second | (real & (attr::Directory | attr::ReparsePoint));
@@ -134,13 +187,18 @@ std::uint32_t RecordedFiles::attributes(std::string_view path) {
 
 Status RecordedFiles::fileInfo(std::string_view path, FindEntry& info) {
   if (!recorder_.preview()) return inner_.fileInfo(path, info);
-  const std::string key = keyOf(path);
+  return previewInfo(path, keyOf(path), info);
+}
+
+Status RecordedFiles::previewInfo(std::string_view path, const std::string& key, FindEntry& info) {
   if (removed(key)) return status::FileNotFound;
   Status s = status::Success;
-  if (const auto seen = listed_.find(key); seen != listed_.end()) {
-    info = seen->second;
+  if (const auto seen = listed_->find(std::string_view(key)); seen != listed_->end()) {
     info.name.clear();
     info.alternateName.clear();
+    info.attributes = seen->second.attributes;
+    info.size = seen->second.size;
+    info.lastWriteUnix = seen->second.lastWriteUnix;
   } else {
     s = inner_.fileInfo(path, info);
   }
@@ -170,7 +228,9 @@ Status RecordedFiles::createDirectory(std::string_view path) {
     if (fileInfo(path, info) == status::Success) return status::AlreadyExists;
     // Made again where this preview removed it: there again, and what was inside stays
     // removed (each item of it was removed on its own before the folder could go).
-    removed_.erase(keyOf(path));
+    const std::string key = keyOf(path);
+    removed_->erase(std::pmr::string(key, &arena_));
+    removedLinks_->erase(std::pmr::string(key, &arena_));
   } else {
     s = inner_.createDirectory(path);
   }
@@ -197,8 +257,9 @@ Status RecordedFiles::deleteFile(std::string_view path) {
 }
 
 Status RecordedFiles::previewDelete(std::string_view path) {
+  const std::string key = keyOf(path);
   FindEntry info;
-  if (const Status s = fileInfo(path, info); s != status::Success) return s;
+  if (const Status s = previewInfo(path, key, info); s != status::Success) return s;
   const bool link = info.attributes & attr::ReparsePoint;
   if ((info.attributes & attr::Directory) && !link) return status::AccessDenied;
   if ((info.attributes & attr::ReadOnly) && !link) {
@@ -206,7 +267,7 @@ Status RecordedFiles::previewDelete(std::string_view path) {
     return status::AccessDenied;
   }
   recorder_.add(RecordKind::File, std::string(path), info.size, status::Success);
-  hide(keyOf(path));
+  hide(key, link && (info.attributes & attr::Directory));
   return status::Success;
 }
 
@@ -218,21 +279,40 @@ Status RecordedFiles::removeDirectory(std::string_view path) {
 }
 
 bool RecordedFiles::holdsVisibleEntries(std::string_view folder) {
-  std::vector<FindEntry> entries;
-  if (listVisible(std::string(folder) + "\\*", entries, true) != status::Success) return false;
-  return std::any_of(entries.begin(), entries.end(), [](const FindEntry& e) { return !isDotEntry(e.name); });
+  const std::string folderKey = keyOf(folder);
+  if (removed(folderKey)) return false;
+  const std::string pattern = std::string(folder) + "\\*";
+  const std::string patternKey = keyOf(pattern);
+  const std::vector<FindEntry>* listing = nullptr;
+  std::vector<FindEntry> names;
+  if (listings_.find(std::string_view(patternKey)) != listings_.end()) {
+    if (diskListing(pattern, patternKey, listing) != status::Success) return false;
+  } else {
+    if (inner_.findNames(pattern, names) != status::Success) return false;
+    listing = &names;
+  }
+  std::string key;
+  for (const FindEntry& entry : *listing) {
+    if (isDotEntry(entry.name)) continue;
+    key.assign(folderKey);
+    key += '\\';
+    appendKey(key, entry.name);
+    if (removed_->find(std::string_view(key)) == removed_->end()) return true;
+  }
+  return false;
 }
 
 Status RecordedFiles::previewRemoveDirectory(std::string_view path) {
+  const std::string key = keyOf(path);
   FindEntry info;
-  if (const Status s = fileInfo(path, info); s != status::Success) return s;
+  if (const Status s = previewInfo(path, key, info); s != status::Success) return s;
   if (!(info.attributes & attr::Directory)) return status::Directory;
   if (!(info.attributes & attr::ReparsePoint) && holdsVisibleEntries(path)) {
     recorder_.add(RecordKind::Folder, std::string(path), 0, status::DirNotEmpty);
     return status::DirNotEmpty;
   }
   recorder_.add(RecordKind::Folder, std::string(path), 0, status::Success);
-  hide(keyOf(path));
+  hide(key, info.attributes & attr::ReparsePoint);
   return status::Success;
 }
 

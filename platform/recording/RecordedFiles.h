@@ -15,6 +15,8 @@
 
 #include <map>
 #include <memory>
+#include <memory_resource>
+#include <new>
 #include <unordered_set>
 #include <string>
 #include <string_view>
@@ -23,6 +25,7 @@
 
 #include "platform/Files.h"
 #include "platform/recording/CleanRecorder.h"
+#include "platform/recording/ListingPrefetch.h"
 
 namespace pgv::platform {
 
@@ -48,43 +51,79 @@ class RecordedFiles : public Files {
   Status diskFreeSpace(std::string_view root, DiskSpace& space) override { return inner_.diskFreeSpace(root, space); }
   Status lastError() const override { return ownError_ ? lastError_ : inner_.lastError(); }
   std::string hostPath(std::string_view path) override { return inner_.hostPath(path); }
+  // A clean's listings go straight to the inner Files; a preview's pass its overlay.
+  bool findsConcurrently() const override { return !recorder_.preview() && inner_.findsConcurrently(); }
 
  private:
   // The form under which paths are compared: upper case, no trailing separators.
   static std::string keyOf(std::string_view path);
+  static void appendKey(std::string& key, std::string_view name);
   // Preview: the path, or a folder above it, was removed by this preview.
   bool removed(std::string_view key) const;
   // Preview: the entries of a listing that this preview has not removed, with the
   // attributes it changed; FileNotFound when none is left, PathNotFound when the folder
   // itself is gone.
   Status listVisible(std::string_view pattern, std::vector<FindEntry>& entries, bool namesOnly);
+  // Preview: the listing of a pattern as the disk gave it, read once.
+  Status diskListing(std::string_view pattern, const std::string& patternKey, const std::vector<FindEntry>*& listing);
+  // Preview: has the listings of the sub-folders of a folder just listed read ahead.
+  void readAheadBelow(std::string_view pattern, const std::string& patternKey, const std::vector<FindEntry>& listing);
   // Preview: whether a folder still holds something this preview has not removed.
   bool holdsVisibleEntries(std::string_view folder);
+  // Preview: fileInfo() of a path whose key is known.
+  Status previewInfo(std::string_view path, const std::string& key, FindEntry& info);
   Status previewDelete(std::string_view path);
   Status previewRemoveDirectory(std::string_view path);
   Status previewOpen(std::string_view path, OpenMode mode, std::unique_ptr<FileHandle>& file);
   // The size of a file before this clean touched it.
   std::uint64_t sizeBefore(std::string_view path);
-  void hide(const std::string& key) { removed_.insert(key); }
+  void hide(std::string_view key, bool linkToFolder);
 
   Files& inner_;
   CleanRecorder& recorder_;
-  // Hashing that finds a std::string by a std::string_view without making a copy.
+  // Hashing that finds a key by a std::string_view without making a copy.
   struct KeyHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
   };
-  using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
-  KeySet removed_;                                   // preview: what is gone
+  // What a preview learns lives as long as the preview and goes with it at once: its
+  // tables take their memory from one arena instead of one allocation per entry.
+  std::pmr::monotonic_buffer_resource arena_;
+  template <typename Value>
+  using KeyMap = std::pmr::unordered_map<std::pmr::string, Value, KeyHash, std::equal_to<>>;
+  using KeySet = std::pmr::unordered_set<std::pmr::string, KeyHash, std::equal_to<>>;
+  // A table whose memory all comes from the arena is never taken apart: the arena gives
+  // its memory back at once where the table's destructor would visit every entry.
+  template <typename Table>
+  class InArena {
+   public:
+    explicit InArena(std::pmr::memory_resource* arena) { ::new (static_cast<void*>(storage_)) Table(arena); }
+    InArena(const InArena&) = delete;
+    InArena& operator=(const InArena&) = delete;
+    Table* operator->() { return std::launder(reinterpret_cast<Table*>(storage_)); }
+    const Table* operator->() const { return std::launder(reinterpret_cast<const Table*>(storage_)); }
+
+   private:
+    alignas(Table) unsigned char storage_[sizeof(Table)];
+  };
+  InArena<KeySet> removed_{&arena_};       // preview: what is gone
+  InArena<KeySet> removedLinks_{&arena_};  // preview: links to folders among them, whose content is gone too
   std::map<std::string, std::uint32_t> attributes_;  // preview: attributes set
   std::map<std::string, std::uint64_t> sizes_;       // perform: sizes before an overwrite
   // Preview: what the listings showed of each entry. A preview never changes the disk, so
   // a file's metadata read once stays true for the rest of it; a path resolved once by a
   // listing is not resolved again for each check of the same file.
-  std::unordered_map<std::string, FindEntry> listed_;
+  struct Seen {
+    std::uint32_t attributes = 0;
+    std::uint64_t size = 0;
+    std::int64_t lastWriteUnix = 0;
+  };
+  InArena<KeyMap<Seen>> listed_{&arena_};
   // Preview: each full listing as the disk gave it, by pattern; a walk that lists a folder
   // again (a shred lists it, then removes what is left) reads it once.
-  std::unordered_map<std::string, std::vector<FindEntry>> listings_;
+  KeyMap<std::vector<FindEntry>> listings_{&arena_};
+  // Preview: the sub-folders' listings read ahead, where the inner Files allows it.
+  std::unique_ptr<ListingPrefetch> readAhead_;
   bool ownError_ = false;
   Status lastError_ = status::Success;
 };

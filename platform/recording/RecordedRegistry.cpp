@@ -41,9 +41,20 @@ std::string shown(const std::string& ansiPath) { return ansiToUtf8(ansiPath); }
 
 }  // namespace
 
-std::string RecordedRegistry::keyOf(std::string_view path) {
-  std::string key(path);
+std::string RecordedRegistry::upper(std::string_view text) {
+  std::string key(text);
   std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return key;
+}
+
+std::string RecordedRegistry::keyOf(std::string_view path) {
+  std::string key = upper(path);
+  // HKEY_CLASSES_ROOT is the machine's classes key under another name: a key deleted
+  // through one name is gone under the other too.
+  constexpr std::string_view kClassesRoot = "HKEY_CLASSES_ROOT";
+  if (key.starts_with(kClassesRoot) && (key.size() == kClassesRoot.size() || key[kClassesRoot.size()] == '\\')) {
+    key.replace(0, kClassesRoot.size(), "HKEY_LOCAL_MACHINE\\SOFTWARE\\CLASSES");
+  }
   return key;
 }
 
@@ -69,7 +80,7 @@ bool RecordedRegistry::removedKey(const std::string& path) const {
 }
 
 bool RecordedRegistry::removedValue(const std::string& keyPath, std::string_view name) const {
-  return !removedValues_.empty() && removedValues_.count(keyOf(keyPath) + "\n" + keyOf(name)) != 0;
+  return !removedValues_.empty() && removedValues_.count(keyOf(keyPath) + "\n" + upper(name)) != 0;
 }
 
 std::uint32_t RecordedRegistry::removedSubKeysOf(const std::string& path) const {
@@ -210,7 +221,7 @@ Status RecordedRegistry::deleteValue(HKEY key, std::string_view valueName) {
   }
   if (found != status::Success) return found;
   recorder_.add(RecordKind::RegistryValue, shown(path), size, status::Success);
-  removedValues_.insert(keyOf(keyPath) + "\n" + keyOf(valueName));
+  removedValues_.insert(keyOf(keyPath) + "\n" + upper(valueName));
   ++removedValueCount_[keyOf(keyPath)];
   return status::Success;
 }

@@ -8,7 +8,9 @@
 // would check it (missing, a key that still has subkeys), recorded, reported as done and
 // from then on hidden from opens, queries and enumerations of the same preview; a key
 // that createKey would make is an empty key of the preview alone; written values are
-// recorded. flush() writes nothing and dirty() stays false.
+// recorded. flush() writes nothing and dirty() stays false. A key deleted under
+// HKEY_CLASSES_ROOT is gone under HKEY_LOCAL_MACHINE\Software\Classes too, and the
+// other way round: they are one key.
 
 #include <cstdint>
 #include <map>
@@ -51,7 +53,10 @@ class RecordedRegistry : public Registry {
   // the ANSI code page; "" for a handle this decorator did not open.
   std::string pathOf(HKEY key) const;
   std::string childPath(HKEY parent, std::string_view subKey) const;
+  // The form under which keys are compared: upper case, HKEY_CLASSES_ROOT under the
+  // name of the key it shows (HKEY_LOCAL_MACHINE\SOFTWARE\CLASSES).
   static std::string keyOf(std::string_view path);
+  static std::string upper(std::string_view text);
   // Preview: the key, or a key above it, was deleted by this preview.
   bool removedKey(const std::string& path) const;
   bool removedValue(const std::string& keyPath, std::string_view name) const;
@@ -71,7 +76,7 @@ class RecordedRegistry : public Registry {
   std::set<HKEY> previewKeys_;          // preview: keys that exist only in the preview
   HKEY nextPreviewKey_ = 0x7F000000u;
   std::set<std::string> removedKeys_;    // preview: keyOf(path)
-  std::set<std::string> removedValues_;  // preview: keyOf(path) + "\n" + keyOf(name)
+  std::set<std::string> removedValues_;  // preview: keyOf(path) + "\n" + upper(name)
   std::map<std::string, std::uint32_t> removedSubKeyCount_;
   std::map<std::string, std::uint32_t> removedValueCount_;
 };

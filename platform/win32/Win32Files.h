@@ -8,6 +8,8 @@ namespace pgv::platform::win32 {
 class Win32Files : public Files {
  public:
   Status find(std::string_view pattern, std::vector<FindEntry>& entries) override;
+  // FindFirstFileA keeps its state in its handle and its error in the thread's own.
+  bool findsConcurrently() const override { return true; }
   std::uint32_t attributes(std::string_view path) override;
   Status setAttributes(std::string_view path, std::uint32_t attributes) override;
   Status createDirectory(std::string_view path) override;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -267,6 +268,73 @@ TEST_F(RecordedPlatformTest, RefusalsAreTheFileSystemsAndFailuresCarryTheirReaso
     EXPECT_EQ(perform.files().deleteFile("C:\\Temp\\sub\\b.log"), pf::status::SharingViolation);
     EXPECT_EQ(describeAll(perform.recorder()),
               std::vector<std::string>{"file C:\\Temp\\sub\\b.log 5 1 SharingViolation []"});
+  }
+}
+
+// HKEY_CLASSES_ROOT shows the machine's Software\Classes: what a preview deletes under one
+// name is gone under the other, in opens, queries, enumerations and counts alike.
+TEST_F(RecordedPlatformTest, TheClassesRootAndTheMachinesClassesKeyAreOneKeyInAPreview) {
+  pf::Registry& registry = machine.platform().registry();
+  for (const char* path : {"Software\\Classes\\.demo", "Software\\Classes\\.other"}) {
+    pf::HKEY key = 0;
+    ASSERT_EQ(registry.createKey(pf::HKEY_LOCAL_MACHINE, path, pf::regaccess::AllAccess, key, nullptr),
+              pf::status::Success);
+    const std::string data = "demo.file";
+    ASSERT_EQ(registry.setValue(key, "", pf::regtype::Sz, reinterpret_cast<const std::uint8_t*>(data.c_str()),
+                                static_cast<std::uint32_t>(data.size() + 1)),
+              pf::status::Success);
+    registry.closeKey(key);
+  }
+  struct Case {
+    pf::HKEY deletedUnder;
+    const char* deletedPath;
+    pf::HKEY seenUnder;
+    const char* seenPath;
+  } cases[] = {
+      {pf::HKEY_CLASSES_ROOT, ".demo", pf::HKEY_LOCAL_MACHINE, "Software\\Classes"},
+      {pf::HKEY_LOCAL_MACHINE, "SOFTWARE\\classes\\.demo", pf::HKEY_CLASSES_ROOT, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deletedPath);
+    pf::RecordedPlatform preview(machine.platform(), RecordMode::Preview);
+    pf::Registry& seen = preview.registry();
+    pf::HKEY classes = 0;
+    ASSERT_EQ(seen.openKey(c.seenUnder, c.seenPath, pf::regaccess::AllAccess, classes), pf::status::Success);
+    pf::RegKeyInfo before;
+    ASSERT_EQ(seen.queryInfoKey(classes, before), pf::status::Success);
+
+    pf::HKEY key = 0;
+    ASSERT_EQ(seen.openKey(c.deletedUnder, c.deletedPath, pf::regaccess::AllAccess, key), pf::status::Success);
+    ASSERT_EQ(seen.deleteValue(key, ""), pf::status::Success);
+    seen.closeKey(key);
+    ASSERT_EQ(seen.deleteKey(c.deletedUnder, c.deletedPath), pf::status::Success);
+
+    EXPECT_EQ(seen.openKey(classes, ".demo", pf::regaccess::QueryValue, key), pf::status::FileNotFound);
+    pf::RegKeyInfo after;
+    ASSERT_EQ(seen.queryInfoKey(classes, after), pf::status::Success);
+    EXPECT_EQ(after.subKeys + 1, before.subKeys);
+    std::vector<std::string> names;
+    char name[256];
+    for (std::uint32_t i = 0; seen.enumKey(classes, i, name, sizeof name) == pf::status::Success; ++i) {
+      names.emplace_back(name);
+    }
+    EXPECT_EQ(std::find(names.begin(), names.end(), ".demo"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), ".other"), names.end());
+    // A value deleted under one name is gone under the other.
+    ASSERT_EQ(seen.openKey(c.deletedUnder == pf::HKEY_CLASSES_ROOT ? pf::HKEY_CLASSES_ROOT : pf::HKEY_LOCAL_MACHINE,
+                           c.deletedUnder == pf::HKEY_CLASSES_ROOT ? ".other" : "Software\\Classes\\.other",
+                           pf::regaccess::AllAccess, key),
+              pf::status::Success);
+    ASSERT_EQ(seen.deleteValue(key, ""), pf::status::Success);
+    seen.closeKey(key);
+    ASSERT_EQ(seen.openKey(classes, ".other", pf::regaccess::QueryValue, key), pf::status::Success);
+    std::uint32_t size = 0;
+    EXPECT_EQ(seen.queryValue(key, "", nullptr, nullptr, &size), pf::status::FileNotFound);
+    pf::RegKeyInfo values;
+    ASSERT_EQ(seen.queryInfoKey(key, values), pf::status::Success);
+    EXPECT_EQ(values.values, 0u);
+    seen.closeKey(key);
+    seen.closeKey(classes);
   }
 }
 
