@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <string_view>
+#include <utility>
 
 #include "commands/CleaningOptions.h"
 
@@ -101,29 +102,29 @@ std::string failureReason(platform::Status status) {
   }
 }
 
-CleanReport makeCleanReport(const std::vector<platform::CleanRecord>& records, bool preview) {
+CleanReport makeCleanReport(std::vector<platform::CleanRecord> records, bool preview) {
   CleanReport report;
   report.preview = preview;
   std::map<std::string, std::size_t> groupIndex;
-  for (const platform::CleanRecord& record : records) {
+  for (platform::CleanRecord& record : records) {
     if (!platform::isRemoval(record.kind)) {
-      report.settings.push_back(record);
+      report.settings.push_back(std::move(record));
       continue;
     }
-    auto [at, fresh] = groupIndex.emplace(record.group, report.groups.size());
+    auto [at, fresh] = groupIndex.try_emplace(record.group, report.groups.size());
     if (fresh) {
       CleanReport::Group group;
       splitGroup(record.group, group.target, group.option);
       report.groups.push_back(std::move(group));
     }
     CleanReport::Group& group = report.groups[at->second];
-    group.entries.push_back(record);
     if (record.outcome == platform::status::Success) {
       group.items += record.items;
       group.bytes += record.bytes;
     } else {
       ++group.failed;
     }
+    group.entries.push_back(std::move(record));
   }
   for (const CleanReport::Group& group : report.groups) {
     report.items += group.items;
@@ -134,7 +135,14 @@ CleanReport makeCleanReport(const std::vector<platform::CleanRecord>& records, b
 }
 
 std::string toJson(const CleanReport& report) {
-  std::string out = std::string("{\"preview\":") + (report.preview ? "true" : "false") + ",\"groups\":[";
+  std::string out;
+  // About a hundred characters an entry besides its path: grown once, not doubled again and again.
+  std::size_t expected = 256;
+  for (const CleanReport::Group& group : report.groups) {
+    for (const platform::CleanRecord& r : group.entries) expected += r.path.size() + 100;
+  }
+  out.reserve(expected);
+  out += std::string("{\"preview\":") + (report.preview ? "true" : "false") + ",\"groups\":[";
   for (std::size_t g = 0; g < report.groups.size(); ++g) {
     const CleanReport::Group& group = report.groups[g];
     if (g) out += ",";

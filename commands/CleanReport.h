@@ -42,7 +42,7 @@ struct CleanReport {
 // The group name under which a plug-in's removals are recorded.
 std::string pluginGroup(const std::string& pluginName);
 
-CleanReport makeCleanReport(const std::vector<platform::CleanRecord>& records, bool preview);
+CleanReport makeCleanReport(std::vector<platform::CleanRecord> records, bool preview);
 std::string toJson(const CleanReport& report);
 // Text for people: one block per option, the failures with their reasons, the totals.
 std::string toText(const CleanReport& report);

@@ -31,7 +31,7 @@ Flow previewClean(Program& program, std::string_view, const std::string& args) {
   engine::skipFailure([&] {
     records = recordClean(program.engine, program.platform, platform::RecordMode::Preview, {&choice, 1}, context);
   });
-  setVariable(program, kPreviewVariable, toJson(makeCleanReport(records, true)));
+  setVariable(program, kPreviewVariable, toJson(makeCleanReport(std::move(records), true)));
   return Flow::Continue;
 }
 
@@ -51,7 +51,7 @@ Flow cleanWithSummary(Program& program, std::string_view command, const std::str
   engine::skipFailure([&] {
     records = recordClean(program.engine, program.platform, platform::RecordMode::Perform, {&choice, 1}, context);
   });
-  setVariable(program, kSummaryVariable, toJson(makeCleanReport(records, false)));
+  setVariable(program, kSummaryVariable, toJson(makeCleanReport(std::move(records), false)));
   return Flow::Continue;
 }
 

@@ -216,7 +216,7 @@ int runCleanCommand(const std::vector<std::string>& args) {
   } catch (const std::exception& e) {
     return refuse(std::string("cannot run the clean: ") + e.what());
   }
-  const CleanReport report = makeCleanReport(records, options->preview);
+  const CleanReport report = makeCleanReport(std::move(records), options->preview);
   const std::string out = options->json ? toJson(report) + "\n" : toText(report);
   std::fputs(out.c_str(), stdout);
   std::fflush(stdout);

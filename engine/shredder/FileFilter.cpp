@@ -25,6 +25,8 @@ FileFilter::FileFilter(std::string extension, double minBytes, double maxBytes)
     : extension_(platform::utf8ToUtf16(extension)), minBytes_(minBytes), maxBytes_(maxBytes) {}
 
 bool FileFilter::selects(const std::string& name, std::uint64_t length) const {
+  // "*" without a size window takes every file: no name need be looked at.
+  if (extension_ == u"*" && minBytes_ == 0 && maxBytes_ == 0) return true;
   const std::u16string name16 = platform::utf8ToUtf16(name);
   return ruleA(name16) || ruleB(name16, length);
 }

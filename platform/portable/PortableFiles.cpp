@@ -168,6 +168,7 @@ Status PortableFiles::list(std::string_view pattern, std::vector<FindEntry>& ent
   const std::u16string mask16 = utf8ToUtf16(mask.empty() ? "*" : mask);
   const bool everything = mask16 == u"*";  // the mask of a whole listing matches any name
   const bool root = isDriveRoot(folderPart);
+  const std::string folderSlash = folder + "/";
   while (dirent* d = syscalls().readdir(dir)) {
     const std::string name = d->d_name;
     if (root && (name == "." || name == "..")) continue;
@@ -191,7 +192,7 @@ Status PortableFiles::list(std::string_view pattern, std::vector<FindEntry>& ent
     entry.alternateName = alias;
     // The stored hidden and system attributes cost a look-up per entry: names alone skip it.
     entry.attributes = attributesOf(name, linkStat, targetOk ? &targetStat : nullptr) |
-                       (details ? storedDosAttributes(folder + "/" + name, linkStat) : 0);
+                       (details ? storedDosAttributesAt(::dirfd(dir), d->d_name, folderSlash, linkStat) : 0);
     entry.size = S_ISREG(linkStat.st_mode) ? static_cast<std::uint64_t>(linkStat.st_size) : 0;
     entry.lastWriteUnix = linkStat.st_mtime;
     entries.push_back(std::move(entry));

@@ -77,7 +77,7 @@ class PortableFolder : public Folder {
       entry.name = name;
       entry.alternateName = PortableFiles::shortName(name);
       entry.attributes = attributesOf(name, linkStat, targetOk ? &targetStat : nullptr) |
-                         storedDosAttributes(self + name, linkStat);
+                         storedDosAttributesAt(fd_, d->d_name, self, linkStat);
       entry.size = S_ISREG(linkStat.st_mode) ? static_cast<std::uint64_t>(linkStat.st_size) : 0;
       entry.lastWriteUnix = linkStat.st_mtime;
       entries.push_back(std::move(entry));

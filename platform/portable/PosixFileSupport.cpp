@@ -3,9 +3,13 @@
 #include "platform/portable/PosixFileSupport.h"
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -56,15 +60,52 @@ std::uint32_t attributesOf(const std::string& name, const struct stat& linkStat,
 constexpr const char* kDosAttributeName = "user.DOSATTRIB";
 constexpr std::uint32_t kStoredAttributes = attr::Hidden | attr::System;
 
-std::uint32_t storedDosAttributes(const std::string& hostPath, const struct stat& linkStat) {
-  if (S_ISLNK(linkStat.st_mode)) return 0;
-  char data[32] = {};
-  const ssize_t length = ::lgetxattr(hostPath.c_str(), kDosAttributeName, data, sizeof data - 1);
+namespace {
+
+// Samba's form of the attributes, as read into data.
+std::uint32_t parseDosAttributes(const char* data, ssize_t length) {
   if (length < 3 || data[0] != '0' || (data[1] != 'x' && data[1] != 'X')) return 0;
   char* end = nullptr;
   const unsigned long value = std::strtoul(data + 2, &end, 16);
   if (end != data + length) return 0;
   return static_cast<std::uint32_t>(value) & kStoredAttributes;
+}
+
+// getxattrat (Linux 6.13): an extended attribute of an entry of an open folder. glibc has
+// no wrapper for it yet; its number is the same on every architecture.
+constexpr long kGetxattratCall = 464;
+struct XattrArgs {
+  std::uint64_t value;
+  std::uint32_t size;
+  std::uint32_t flags;
+};
+std::atomic<bool> kernelHasGetxattrat{true};
+
+}  // namespace
+
+std::uint32_t storedDosAttributes(const std::string& hostPath, const struct stat& linkStat) {
+  if (S_ISLNK(linkStat.st_mode)) return 0;
+  char data[32] = {};
+  const ssize_t length = ::lgetxattr(hostPath.c_str(), kDosAttributeName, data, sizeof data - 1);
+  return parseDosAttributes(data, length);
+}
+
+std::uint32_t storedDosAttributesAt(int folder, const char* name, const std::string& hostFolder,
+                                    const struct stat& linkStat) {
+  if (S_ISLNK(linkStat.st_mode)) return 0;
+  if (kernelHasGetxattrat.load(std::memory_order_relaxed)) {
+    char data[32] = {};
+    XattrArgs args{reinterpret_cast<std::uintptr_t>(data), sizeof data - 1, 0};
+    const long length = ::syscall(kGetxattratCall, folder, name, AT_SYMLINK_NOFOLLOW, kDosAttributeName, &args,
+                                  sizeof args);
+    if (length >= 0 || (errno != ENOSYS && errno != EPERM && errno != EINVAL)) {
+      return parseDosAttributes(data, static_cast<ssize_t>(length));
+    }
+    // An older kernel, or a sandbox that filters calls it does not know: the whole path
+    // it is, from now on.
+    kernelHasGetxattrat.store(false, std::memory_order_relaxed);
+  }
+  return storedDosAttributes(hostFolder + name, linkStat);
 }
 
 Status storeDosAttributes(const std::string& hostPath, std::uint32_t attributes) {

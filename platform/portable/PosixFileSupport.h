@@ -22,6 +22,11 @@ bool isReadOnlyMode(mode_t mode);
 std::uint32_t attributesOf(const std::string& name, const struct stat& linkStat, const struct stat* target);
 // The hidden and system attributes kept with a file (none for a link).
 std::uint32_t storedDosAttributes(const std::string& hostPath, const struct stat& linkStat);
+// The same for the entry name of an open folder whose host path, with its trailing '/',
+// is hostFolder: read relative to the folder where the kernel can, without walking the
+// whole path again.
+std::uint32_t storedDosAttributesAt(int folder, const char* name, const std::string& hostFolder,
+                                    const struct stat& linkStat);
 // Keeps the hidden and system bits of attributes with the file at hostPath (links followed).
 Status storeDosAttributes(const std::string& hostPath, std::uint32_t attributes);
 // Opens the regular file name of folder (a folder descriptor, or AT_FDCWD with a path)

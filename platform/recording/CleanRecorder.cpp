@@ -44,13 +44,28 @@ std::uint64_t CleanRecorder::hashOf(std::uint64_t groupHash, RecordKind kind, st
 
 std::uint32_t CleanRecorder::find(std::uint64_t hash, std::string_view group, RecordKind kind,
                                   std::string_view path) const {
-  const auto found = index_.find(hash);
-  if (found == index_.end()) return kNone;
-  for (std::uint32_t i = found->second; i != kNone; i = sameHash_[i]) {
+  if (slots_.empty()) return kNone;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    const std::uint32_t slot = slots_[at];
+    if (slot == 0) return kNone;
+    const std::uint32_t i = slot - 1;
+    if (hashes_[i] != hash) continue;
     const CleanRecord& record = records_[i];
     if (record.kind == kind && record.path == path && record.group == group) return i;
   }
-  return kNone;
+}
+
+void CleanRecorder::place(std::uint32_t record) {
+  // At most half full, so that a search soon meets an empty slot.
+  if ((static_cast<std::size_t>(record) + 1) * 2 > slots_.size()) {
+    slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), 0);
+    for (std::uint32_t i = 0; i < record; ++i) place(i);
+  }
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = hashes_[record] & mask;
+  while (slots_[at] != 0) at = (at + 1) & mask;
+  slots_[at] = record + 1;
 }
 
 void CleanRecorder::add(RecordKind kind, std::string path, std::uint64_t bytes, Status outcome,
@@ -72,11 +87,10 @@ void CleanRecorder::add(RecordKind kind, std::string path, std::uint64_t bytes, 
     return;
   }
   const auto index = static_cast<std::uint32_t>(records_.size());
-  auto [head, fresh] = index_.try_emplace(hash, index);
-  sameHash_.push_back(fresh ? kNone : head->second);
-  head->second = index;
   records_.push_back(CleanRecord{group_, kind, std::move(path), bytes, items, outcome});
   withdrawn_.push_back(false);
+  hashes_.push_back(hash);
+  place(index);
 }
 
 void CleanRecorder::withdraw(RecordKind kind, const std::string& path) {
@@ -100,37 +114,33 @@ std::vector<CleanRecord> CleanRecorder::takeRecords() {
   std::vector<CleanRecord> taken = std::move(records_);
   records_.clear();
   withdrawn_.clear();
-  index_.clear();
-  sameHash_.clear();
+  hashes_.clear();
+  slots_.clear();
   indexStale_ = false;
   return taken;
 }
 
 void CleanRecorder::compact() const {
-  std::vector<CleanRecord> kept;
-  kept.reserve(records_.size() - withdrawnCount_);
+  // In place: the records kept move up over the withdrawn ones, in their order.
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < records_.size(); ++i) {
-    if (!withdrawn_[i]) kept.push_back(std::move(records_[i]));
+    if (withdrawn_[i]) continue;
+    if (kept != i) {
+      records_[kept] = std::move(records_[i]);
+      hashes_[kept] = hashes_[i];
+    }
+    ++kept;
   }
-  records_ = std::move(kept);
-  withdrawn_.assign(records_.size(), false);
+  records_.resize(kept);
+  hashes_.resize(kept);
+  withdrawn_.assign(kept, false);
   withdrawnCount_ = 0;
   indexStale_ = true;
 }
 
 void CleanRecorder::reindex() {
-  index_.clear();
-  sameHash_.clear();
-  sameHash_.reserve(records_.size());
-  for (std::size_t i = 0; i < records_.size(); ++i) {
-    const CleanRecord& record = records_[i];
-    const auto at = std::find(groups_.begin(), groups_.end(), record.group);
-    const std::uint64_t groupHash = at != groups_.end() ? groupHashes_[static_cast<std::size_t>(at - groups_.begin())]
-                                                        : groupHashOf(record.group);
-    auto [head, fresh] = index_.try_emplace(hashOf(groupHash, record.kind, record.path), static_cast<std::uint32_t>(i));
-    sameHash_.push_back(fresh ? kNone : head->second);
-    head->second = static_cast<std::uint32_t>(i);
-  }
+  slots_.clear();
+  for (std::size_t i = 0; i < records_.size(); ++i) place(static_cast<std::uint32_t>(i));
   indexStale_ = false;
 }
 

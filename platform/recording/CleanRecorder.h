@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Status.h"
@@ -92,6 +91,8 @@ class CleanRecorder {
   static std::uint64_t groupHashOf(std::string_view group);
   // The record of an item, or kNone.
   std::uint32_t find(std::uint64_t hash, std::string_view group, RecordKind kind, std::string_view path) const;
+  // Enters record number `record`, whose hash is in hashes_, in the index.
+  void place(std::uint32_t record);
   // Drops the withdrawn records; the index is made again at the next add or withdraw.
   void compact() const;
   void reindex();
@@ -107,11 +108,12 @@ class CleanRecorder {
   mutable std::vector<bool> withdrawn_;
   mutable std::size_t withdrawnCount_ = 0;
   mutable bool indexStale_ = false;
-  // The index holds hashes, not keys: no copy of a path is made to find it again. Each
-  // hash leads to its newest record; sameHash_ links each record to an older one with the
-  // same hash.
-  std::unordered_map<std::uint64_t, std::uint32_t> index_;
-  std::vector<std::uint32_t> sameHash_;
+  // The index holds hashes, not keys: no copy of a path is made to find it again. It is
+  // open addressing: a power-of-two table of record numbers plus one (0 for an empty
+  // slot), probed one slot after the other from the item's hash; hashes_ keeps each
+  // record's hash for comparing and for growing the table.
+  std::vector<std::uint32_t> slots_;
+  mutable std::vector<std::uint64_t> hashes_;
   int muted_ = 0;
 };
 
