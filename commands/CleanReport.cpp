@@ -106,6 +106,17 @@ CleanReport makeCleanReport(std::vector<platform::CleanRecord> records, bool pre
   CleanReport report;
   report.preview = preview;
   std::map<std::string, std::size_t> groupIndex;
+  // Each group's list is made at its full size at once.
+  std::map<std::string, std::size_t> groupSizes;
+  const std::string* lastGroup = nullptr;
+  std::size_t* lastSize = nullptr;
+  for (const platform::CleanRecord& record : records) {
+    if (!lastGroup || *lastGroup != record.group) {
+      lastSize = &groupSizes[record.group];
+      lastGroup = &record.group;
+    }
+    ++*lastSize;
+  }
   for (platform::CleanRecord& record : records) {
     if (!platform::isRemoval(record.kind)) {
       report.settings.push_back(std::move(record));
@@ -115,6 +126,7 @@ CleanReport makeCleanReport(std::vector<platform::CleanRecord> records, bool pre
     if (fresh) {
       CleanReport::Group group;
       splitGroup(record.group, group.target, group.option);
+      group.entries.reserve(groupSizes[record.group]);
       report.groups.push_back(std::move(group));
     }
     CleanReport::Group& group = report.groups[at->second];

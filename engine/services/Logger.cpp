@@ -71,6 +71,9 @@ Variant Logger::AddLinesToLog(const std::string& Section, const std::vector<std:
   const std::string stamp = logLine(machine.clock(), now, Section, "");
   const std::string_view head(stamp.data(), stamp.size() - 2);  // without its CR LF
   std::string lines;
+  std::size_t length = 0;
+  for (const std::string& Txt : Txts) length += head.size() + Txt.size() + 2;
+  lines.reserve(length);
   for (const std::string& Txt : Txts) lines.append(head).append(Txt).append("\r\n");
   appendToFile(machine.files(), logFileIn(machine.system().programFolder(), now), platform::utf8ToAnsi(lines));
   return {};

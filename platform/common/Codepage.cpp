@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace pgv::platform {
 namespace {
@@ -82,6 +83,13 @@ void appendUtf16(std::u16string& out, char32_t cp) {
 // How many bytes from the start are ASCII, which both encodings write alike.
 std::size_t asciiRun(std::string_view text, std::size_t from) {
   std::size_t end = from;
+  // Eight bytes at a time while none has its top bit set.
+  while (end + 8 <= text.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + end, sizeof word);
+    if (word & 0x8080808080808080ull) break;
+    end += 8;
+  }
   while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
   return end - from;
 }

@@ -71,11 +71,68 @@ void RecordedFiles::appendKey(std::string& key, std::string_view name) {
   }
 }
 
-bool RecordedFiles::removed(std::string_view key) const {
-  if (removed_->empty()) return false;
-  if (removed_->find(key) != removed_->end()) return true;
+RecordedFiles::FolderState* RecordedFiles::folderState(std::string_view folderKey) {
+  if (lastFolder_ && lastFolderKey_ == folderKey) return lastFolder_;
+  const auto found = folders_.find(folderKey);
+  if (found == folders_.end()) return nullptr;
+  lastFolder_ = found->second.get();
+  lastFolderKey_.assign(folderKey);
+  return lastFolder_;
+}
+
+RecordedFiles::Located RecordedFiles::locate(std::string_view key) {
+  const auto cut = key.find_last_of('\\');
+  if (cut == std::string_view::npos || folders_.empty()) return {};
+  FolderState* folder = folderState(key.substr(0, cut));
+  if (!folder) return {};
+  const auto found = folder->byName.find(key.substr(cut + 1));
+  if (found == folder->byName.end()) return {folder, kNotListed};
+  return {folder, folder->same[found->second]};
+}
+
+RecordedFiles::FolderState& RecordedFiles::enterFolder(std::string_view folderKey,
+                                                      const std::vector<FindEntry>& listing) {
+  if (FolderState* known = folderState(folderKey)) return *known;
+  auto state = std::make_unique<FolderState>();
+  state->listing = &listing;
+  state->same.resize(listing.size());
+  state->removed.assign(listing.size(), false);
+  state->byName.reserve(listing.size());
+  // Paths removed here before the listing keep their marks.
+  const auto before = removedBeforeListing_.find(folderKey);
+  const bool takeOver = before != removedBeforeListing_.end() && before->second != 0;
+  std::string name;
+  std::string key;
+  for (std::uint32_t i = 0; i < listing.size(); ++i) {
+    state->same[i] = i;
+    if (isDotEntry(listing[i].name)) continue;
+    name.clear();
+    appendKey(name, listing[i].name);
+    const auto [at, fresh] = state->byName.try_emplace(name, i);
+    if (!fresh) {
+      state->same[i] = at->second;
+      continue;
+    }
+    ++state->names;
+    if (!takeOver) continue;
+    key.assign(folderKey);
+    key += '\\';
+    key += name;
+    if (removed_->find(std::string_view(key)) != removed_->end()) {
+      state->removed[i] = true;
+      ++state->removedNames;
+    }
+  }
+  FolderState& entered = *state;
+  folders_.emplace(std::string(folderKey), std::move(state));
+  lastFolder_ = &entered;
+  lastFolderKey_.assign(folderKey);
+  return entered;
+}
+
+bool RecordedFiles::underRemovedLink(std::string_view key) const {
   // What lay below a removed link to a folder is gone with it. A real folder goes only
-  // once empty: everything below it was removed, and hidden, on its own before.
+  // once empty: everything below it was removed, and marked, on its own before.
   if (removedLinks_->empty()) return false;
   for (std::string_view at = folderOf(key); !at.empty(); at = folderOf(at)) {
     if (removedLinks_->find(at) != removedLinks_->end()) return true;
@@ -83,9 +140,45 @@ bool RecordedFiles::removed(std::string_view key) const {
   return false;
 }
 
+bool RecordedFiles::removedAt(const Located& at, std::string_view key) const {
+  if (at.entry != kNotListed) {
+    if (at.folder->removed[at.entry]) return true;
+  } else if (!removed_->empty() && removed_->find(key) != removed_->end()) {
+    return true;
+  }
+  return underRemovedLink(key);
+}
+
+bool RecordedFiles::removed(std::string_view key) { return removedAt(locate(key), key); }
+
 void RecordedFiles::hide(std::string_view key, bool linkToFolder) {
-  removed_->emplace(key);
   if (linkToFolder) removedLinks_->emplace(key);
+  const Located at = locate(key);
+  if (at.entry != kNotListed) {
+    if (!at.folder->removed[at.entry]) {
+      at.folder->removed[at.entry] = true;
+      ++at.folder->removedNames;
+    }
+    return;
+  }
+  removed_->emplace(key);
+  if (!at.folder) {
+    const auto cut = key.find_last_of('\\');
+    if (cut != std::string_view::npos) ++removedBeforeListing_[std::string(key.substr(0, cut))];
+  }
+}
+
+void RecordedFiles::unhide(std::string_view key) {
+  removedLinks_->erase(std::pmr::string(key, &arena_));
+  const Located at = locate(key);
+  if (at.entry != kNotListed) {
+    if (at.folder->removed[at.entry]) {
+      at.folder->removed[at.entry] = false;
+      --at.folder->removedNames;
+    }
+    return;
+  }
+  removed_->erase(std::pmr::string(key, &arena_));
 }
 
 Status RecordedFiles::diskListing(std::string_view pattern, const std::string& patternKey,
@@ -139,21 +232,33 @@ Status RecordedFiles::listVisible(std::string_view pattern, std::vector<FindEntr
     listing = &names;
   }
   entries.reserve(listing->size());
+  // A whole listing: its entries are marked in their folder.
+  FolderState* folder = listing != &names && pattern.ends_with("\\*") ? &enterFolder(folderKey, *listing) : nullptr;
   std::string key;
-  for (const FindEntry& entry : *listing) {
+  for (std::uint32_t i = 0; i < listing->size(); ++i) {
+    const FindEntry& entry = (*listing)[i];
     if (isDotEntry(entry.name)) {
       entries.push_back(entry);
       continue;
     }
-    key.assign(folderKey);
-    key += '\\';
-    appendKey(key, entry.name);
-    if (removed_->find(std::string_view(key)) != removed_->end()) continue;
-    // The disk does not change during a preview: what a listing showed once stays true.
-    if (listing != &names && listed_->find(std::string_view(key)) == listed_->end()) {
-      listed_->emplace(std::pmr::string(key, &arena_), Seen{entry.attributes, entry.size, entry.lastWriteUnix});
+    if (folder) {
+      if (folder->removed[folder->same[i]]) continue;
+      entries.push_back(entry);
+      if (attributes_.empty()) continue;
+      key.assign(folderKey);
+      key += '\\';
+      appendKey(key, entry.name);
+    } else {
+      key.assign(folderKey);
+      key += '\\';
+      appendKey(key, entry.name);
+      if (removed(key)) continue;
+      // The disk does not change during a preview: what a listing showed once stays true.
+      if (listing != &names && listed_->find(std::string_view(key)) == listed_->end()) {
+        listed_->emplace(std::pmr::string(key, &arena_), Seen{entry.attributes, entry.size, entry.lastWriteUnix});
+      }
+      entries.push_back(entry);
     }
-    entries.push_back(entry);
     if (const auto changed = attributes_.find(key); changed != attributes_.end()) {
       entries.back().attributes = changed->second | (entry.attributes & (attr::Directory | attr::ReparsePoint));
     }
@@ -173,13 +278,20 @@ std::uint32_t RecordedFiles::attributes(std::string_view path) {
   ownError_ = false;
   if (!recorder_.preview()) return inner_.attributes(path);
   const std::string key = keyOf(path);
-  if (removed(key)) {
+  const Located at = locate(key);
+  if (removedAt(at, key)) {
     ownError_ = true;
     lastError_ = status::FileNotFound;
     return attr::Invalid;
   }
-  const auto seen = listed_->find(std::string_view(key));
-  const std::uint32_t real = seen != listed_->end() ? seen->second.attributes : inner_.attributes(path);
+  std::uint32_t real = attr::Invalid;
+  if (at.entry != kNotListed) {
+    real = (*at.folder->listing)[at.entry].attributes;
+  } else if (const auto seen = listed_->find(std::string_view(key)); seen != listed_->end()) {
+    real = seen->second.attributes;
+  } else {
+    real = inner_.attributes(path);
+  }
   const auto changed = attributes_.find(key);
   if (real == attr::Invalid || changed == attributes_.end()) return real;
   return changed->second | (real & (attr::Directory | attr::ReparsePoint));
@@ -191,9 +303,17 @@ Status RecordedFiles::fileInfo(std::string_view path, FindEntry& info) {
 }
 
 Status RecordedFiles::previewInfo(std::string_view path, const std::string& key, FindEntry& info) {
-  if (removed(key)) return status::FileNotFound;
+  const Located at = locate(key);
+  if (removedAt(at, key)) return status::FileNotFound;
   Status s = status::Success;
-  if (const auto seen = listed_->find(std::string_view(key)); seen != listed_->end()) {
+  if (at.entry != kNotListed) {
+    const FindEntry& seen = (*at.folder->listing)[at.entry];
+    info.name.clear();
+    info.alternateName.clear();
+    info.attributes = seen.attributes;
+    info.size = seen.size;
+    info.lastWriteUnix = seen.lastWriteUnix;
+  } else if (const auto seen = listed_->find(std::string_view(key)); seen != listed_->end()) {
     info.name.clear();
     info.alternateName.clear();
     info.attributes = seen->second.attributes;
@@ -228,9 +348,7 @@ Status RecordedFiles::createDirectory(std::string_view path) {
     if (fileInfo(path, info) == status::Success) return status::AlreadyExists;
     // Made again where this preview removed it: there again, and what was inside stays
     // removed (each item of it was removed on its own before the folder could go).
-    const std::string key = keyOf(path);
-    removed_->erase(std::pmr::string(key, &arena_));
-    removedLinks_->erase(std::pmr::string(key, &arena_));
+    unhide(keyOf(path));
   } else {
     s = inner_.createDirectory(path);
   }
@@ -281,23 +399,16 @@ Status RecordedFiles::removeDirectory(std::string_view path) {
 bool RecordedFiles::holdsVisibleEntries(std::string_view folder) {
   const std::string folderKey = keyOf(folder);
   if (removed(folderKey)) return false;
-  const std::string pattern = std::string(folder) + "\\*";
-  const std::string patternKey = keyOf(pattern);
-  const std::vector<FindEntry>* listing = nullptr;
+  if (const FolderState* state = folderState(folderKey)) return state->removedNames < state->names;
   std::vector<FindEntry> names;
-  if (listings_.find(std::string_view(patternKey)) != listings_.end()) {
-    if (diskListing(pattern, patternKey, listing) != status::Success) return false;
-  } else {
-    if (inner_.findNames(pattern, names) != status::Success) return false;
-    listing = &names;
-  }
+  if (inner_.findNames(std::string(folder) + "\\*", names) != status::Success) return false;
   std::string key;
-  for (const FindEntry& entry : *listing) {
+  for (const FindEntry& entry : names) {
     if (isDotEntry(entry.name)) continue;
     key.assign(folderKey);
     key += '\\';
     appendKey(key, entry.name);
-    if (removed_->find(std::string_view(key)) == removed_->end()) return true;
+    if (!removed(key)) return true;
   }
   return false;
 }

@@ -58,8 +58,10 @@ class RecordedFiles : public Files {
   // The form under which paths are compared: upper case, no trailing separators.
   static std::string keyOf(std::string_view path);
   static void appendKey(std::string& key, std::string_view name);
-  // Preview: the path, or a folder above it, was removed by this preview.
-  bool removed(std::string_view key) const;
+  bool underRemovedLink(std::string_view key) const;
+  // Preview: the path, or a link to a folder above it, was removed by this preview.
+  bool removed(std::string_view key);
+  void unhide(std::string_view key);
   // Preview: the entries of a listing that this preview has not removed, with the
   // attributes it changed; FileNotFound when none is left, PathNotFound when the folder
   // itself is gone.
@@ -86,9 +88,31 @@ class RecordedFiles : public Files {
     using is_transparent = void;
     std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
   };
+  // Preview: a folder as its whole listing ("*") showed it, and which of its entries this
+  // preview removed. Most of a preview's look-ups are of entries of folders it has listed:
+  // they are found by name in their folder, marked there, and counted per folder.
+  struct FolderState {
+    const std::vector<FindEntry>* listing = nullptr;  // in listings_
+    std::unordered_map<std::string, std::uint32_t, KeyHash, std::equal_to<>> byName;  // upper-cased name -> entry
+    // Per entry, the entry whose mark it shares: names that differ only in case are one.
+    std::vector<std::uint32_t> same;
+    std::vector<bool> removed;  // per entry (of the entry it shares its mark with)
+    std::uint32_t names = 0;    // distinct names, "." and ".." not counted
+    std::uint32_t removedNames = 0;
+  };
+  static constexpr std::uint32_t kNotListed = 0xFFFFFFFFu;
+  struct Located {
+    FolderState* folder = nullptr;   // the listed folder the path lies in, if any
+    std::uint32_t entry = kNotListed;  // its entry there, if listed
+  };
   // What a preview learns lives as long as the preview and goes with it at once: its
   // tables take their memory from one arena instead of one allocation per entry.
   std::pmr::monotonic_buffer_resource arena_;
+  Located locate(std::string_view key);
+  FolderState* folderState(std::string_view folderKey);
+  FolderState& enterFolder(std::string_view folderKey, const std::vector<FindEntry>& listing);
+  bool removedAt(const Located& at, std::string_view key) const;
+
   template <typename Value>
   using KeyMap = std::pmr::unordered_map<std::pmr::string, Value, KeyHash, std::equal_to<>>;
   using KeySet = std::pmr::unordered_set<std::pmr::string, KeyHash, std::equal_to<>>;
@@ -122,6 +146,12 @@ class RecordedFiles : public Files {
   // Preview: each full listing as the disk gave it, by pattern; a walk that lists a folder
   // again (a shred lists it, then removes what is left) reads it once.
   KeyMap<std::vector<FindEntry>> listings_{&arena_};
+  std::unordered_map<std::string, std::unique_ptr<FolderState>, KeyHash, std::equal_to<>> folders_;
+  FolderState* lastFolder_ = nullptr;  // the folder looked up last, and its key
+  std::string lastFolderKey_;
+  // Preview: how many paths were removed in each folder before it was listed (their
+  // marks are taken over when it is).
+  std::unordered_map<std::string, std::uint32_t, KeyHash, std::equal_to<>> removedBeforeListing_;
   // Preview: the sub-folders' listings read ahead, where the inner Files allows it.
   std::unique_ptr<ListingPrefetch> readAhead_;
   bool ownError_ = false;
