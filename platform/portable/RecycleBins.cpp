@@ -5,34 +5,17 @@
 
 #include "platform/RecycleBins.h"
 
-#include <cctype>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/Files.h"
 #include "platform/Platform.h"
+#include "platform/common/RecycleBinFolders.h"
 
 namespace pgv::platform {
 namespace {
 
-constexpr const char* kBinNames[] = {"RECYCLER", "Recycled", "$Recycle.Bin"};
-
 bool isDotEntry(const std::string& name) { return name == "." || name == ".."; }
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
-// A per-user bin inside RECYCLER or $Recycle.Bin is named after the user's SID.
-bool isPerUserBin(const std::string& name) { return name.size() > 2 && (name[0] == 'S' || name[0] == 's') && name[1] == '-'; }
-
-// Explorer shows a bin folder as a bin because of its desktop.ini; it stays.
-bool isBinMarker(const std::string& name) { return equalsNoCase(name, "desktop.ini"); }
 
 // The first failure of several steps.
 void keepFirst(Status& first, Status next) {
@@ -45,6 +28,7 @@ class FolderRecycleBins : public RecycleBins {
 
   Status emptyAll() override;
   Status contents(std::uint64_t& items, std::uint64_t& bytes) override;
+  Status list(std::vector<RecycledItem>& items) override;
   // A machine folder has no desktop icon to redraw.
   void updateIcon() override {}
 
@@ -54,58 +38,30 @@ class FolderRecycleBins : public RecycleBins {
   // Removes a folder with everything below it, links as links.
   Status removeTree(const std::string& folder);
   Status removeEntry(const std::string& path, const FindEntry& entry);
-  // The bin folders of every fixed drive that emptyAll() enters.
-  std::vector<std::string> binFolders();
-  // Counts what emptyBin() would remove: every file and link below, with its size.
-  enum class BinLevel { Bin, PerUser, Inside };
-  void countBin(const std::string& folder, BinLevel level, std::uint64_t& items, std::uint64_t& bytes);
-
   Files& files_;
 };
 
-std::vector<std::string> FolderRecycleBins::binFolders() {
-  std::vector<std::string> bins;
-  for (const std::string& root : files_.logicalDrives()) {
-    if (files_.driveType(root) != drivetype::Fixed) continue;
-    for (const char* name : kBinNames) {
-      const std::string bin = root + name;
-      const std::uint32_t a = files_.attributes(bin);
-      // A bin that is a link is never entered: emptying it would empty its target.
-      if (a == attr::Invalid || !(a & attr::Directory) || (a & attr::ReparsePoint)) continue;
-      bins.push_back(bin);
-    }
-  }
-  return bins;
-}
-
 Status FolderRecycleBins::emptyAll() {
   Status result = status::Success;
-  for (const std::string& bin : binFolders()) keepFirst(result, emptyBin(bin, true));
+  for (const std::string& bin : recycleBinFolders(files_)) keepFirst(result, emptyBin(bin, true));
   return result;
 }
 
-Status FolderRecycleBins::contents(std::uint64_t& items, std::uint64_t& bytes) {
-  items = 0;
-  bytes = 0;
-  for (const std::string& bin : binFolders()) countBin(bin, BinLevel::Bin, items, bytes);
+// What emptyBin() removes, file by file: the index files go too.
+Status FolderRecycleBins::list(std::vector<RecycledItem>& items) {
+  items.clear();
+  for (const std::string& bin : recycleBinFolders(files_)) listRecycleBin(files_, bin, BinIndex::Listed, items);
   return status::Success;
 }
 
-void FolderRecycleBins::countBin(const std::string& folder, BinLevel level, std::uint64_t& items,
-                                 std::uint64_t& bytes) {
-  std::vector<FindEntry> entries;
-  if (files_.find(folder + "\\*", entries) != status::Success) return;
-  for (const FindEntry& entry : entries) {
-    if (isDotEntry(entry.name) || (level != BinLevel::Inside && isBinMarker(entry.name))) continue;
-    const bool realFolder = (entry.attributes & attr::Directory) && !(entry.attributes & attr::ReparsePoint);
-    if (!realFolder) {
-      ++items;
-      bytes += entry.size;
-      continue;
-    }
-    const bool perUser = level == BinLevel::Bin && isPerUserBin(entry.name);
-    countBin(folder + "\\" + entry.name, perUser ? BinLevel::PerUser : BinLevel::Inside, items, bytes);
-  }
+// The sums of the list, so that the two never disagree.
+Status FolderRecycleBins::contents(std::uint64_t& items, std::uint64_t& bytes) {
+  std::vector<RecycledItem> listed;
+  const Status s = list(listed);
+  items = listed.size();
+  bytes = 0;
+  for (const RecycledItem& item : listed) bytes += item.size;
+  return s;
 }
 
 Status FolderRecycleBins::emptyBin(const std::string& bin, bool topLevel) {

@@ -1,7 +1,10 @@
-// Win32 backend: the recycle bins through the shell.
+// Win32 backend: the recycle bins through the shell; their files listed from the bin
+// folders of the fixed drives (the shell's own folder of the bins names an item under
+// Wine by its original name only and gives no size in bytes).
 
 #include "platform/Platform.h"
 #include "platform/RecycleBins.h"
+#include "platform/common/RecycleBinFolders.h"
 
 #include "platform/win32/Win32Text.h"
 // After windows.h.
@@ -12,6 +15,8 @@ namespace {
 
 class ShellRecycleBins : public RecycleBins {
  public:
+  explicit ShellRecycleBins(Files& files) : files_(files) {}
+
   Status emptyAll() override {
     const HRESULT hr = ::SHEmptyRecycleBinA(nullptr, nullptr, SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI | SHERB_NOSOUND);
     // E_UNEXPECTED is the shell's answer when the bins are already empty.
@@ -30,6 +35,12 @@ class ShellRecycleBins : public RecycleBins {
     bytes = static_cast<std::uint64_t>(info.i64Size);
     return status::Success;
   }
+  // The shell keeps a bin's INFO2 when it empties the bin, so it is not listed.
+  Status list(std::vector<RecycledItem>& items) override {
+    items.clear();
+    for (const std::string& bin : recycleBinFolders(files_)) listRecycleBin(files_, bin, BinIndex::Kept, items);
+    return status::Success;
+  }
   void updateIcon() override {
     // shell32 exports it without a declaration in the SDK headers.
     using UpdateIconFn = void(WINAPI*)();
@@ -40,12 +51,15 @@ class ShellRecycleBins : public RecycleBins {
       }
     }
   }
+
+ private:
+  Files& files_;
 };
 
 }  // namespace
 
 std::unique_ptr<RecycleBins> openRecycleBins(Platform& platform) {
-  return platform.wrap(std::unique_ptr<RecycleBins>(std::make_unique<ShellRecycleBins>()));
+  return platform.wrap(std::unique_ptr<RecycleBins>(std::make_unique<ShellRecycleBins>(platform.files())));
 }
 
 }  // namespace pgv::platform
