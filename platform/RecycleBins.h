@@ -11,14 +11,13 @@
 // that is itself a link is not entered; the drive that maps to the host's root is never
 // touched, nor the Linux desktop's own trash.
 //
-// list() names the files in the bins one by one. Both backends walk the bin folders of
-// the fixed drives (platform/common/RecycleBinFolders.h); a folder deleted into a bin is
-// listed as its files. On the machine folder list(), contents() and emptyAll() are one
-// walk and agree item for item. On Windows the shell's bins are those folders, and the
-// shell keeps a bin's index (INFO2) when it empties it, so list() leaves the index out;
-// the shell counts a deleted folder as one item, list() as its files. Under Wine the
-// shell's bin is the Linux desktop's trash, which no drive folder shows: list() does not
-// name what is there, contents() and emptyAll() reach it.
+// list() names the files in the bins one by one, from the bin folders of the fixed drives
+// (platform/common/RecycleBinFolders.h); a folder deleted into a bin is listed as its
+// files. On the machine folder list(), contents() and emptyAll() are one walk and agree
+// item for item. On Windows list() names the current user's bins without their INFO2
+// index, which the shell keeps; contents() is the shell's count, which counts a deleted
+// folder as one item. Under Wine list() names nothing: the shell's bin is the Linux
+// desktop's trash, which no drive folder shows, and which contents() and emptyAll() reach.
 
 #include <cstdint>
 #include <memory>
