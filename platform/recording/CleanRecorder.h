@@ -25,7 +25,7 @@ enum class RecordKind {
   RegistryWrite,  // a registry value written or a key created (a setting, not a removal)
   CacheEntry,     // an entry of the URL cache with its cached file
   HistoryEntry,   // an address of the URL history
-  RecycleBins,    // the content of the recycle bins (items and bytes)
+  RecycleBins,    // a file in a recycle bin (what no file names: the bins' content as one item)
   Clipboard,      // the clipboard's content
   RegistryCopy,   // an old copy of a registry file beside the machine's registry files
 };
@@ -40,7 +40,7 @@ struct CleanRecord {
   RecordKind kind = RecordKind::File;
   std::string path;    // Windows path, full registry path ("HKEY_CURRENT_USER\...\Value"), URL
   std::uint64_t bytes = 0;
-  std::uint64_t items = 1;  // more than one for the recycle bins
+  std::uint64_t items = 1;  // more only for the recycle bins' content that no file names
   Status outcome = status::Success;  // Success, or why it could not be removed
 };
 

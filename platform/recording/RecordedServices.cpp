@@ -2,6 +2,7 @@
 
 #include "platform/recording/RecordedServices.h"
 
+#include <set>
 #include <vector>
 
 namespace pgv::platform {
@@ -130,10 +131,20 @@ Status RecordedRecycleBins::contents(std::uint64_t& items, std::uint64_t& bytes)
   return inner_->contents(items, bytes);
 }
 
+Status RecordedRecycleBins::list(std::vector<RecycledItem>& items) {
+  items.clear();
+  if (recorder_.preview() && emptied_) return status::Success;
+  const CleanRecorder::Muted parts(recorder_);
+  return inner_->list(items);
+}
+
 Status RecordedRecycleBins::emptyAll() {
+  std::vector<RecycledItem> files;
+  const Status listed = list(files);
   std::uint64_t items = 0;
   std::uint64_t bytes = 0;
-  const Status counted = contents(items, bytes);
+  const bool unnamed = listed != status::Success || files.empty();
+  const Status counted = unnamed ? contents(items, bytes) : Status(status::Success);
   Status s = status::Success;
   if (recorder_.preview()) {
     emptied_ = true;
@@ -141,8 +152,25 @@ Status RecordedRecycleBins::emptyAll() {
     const CleanRecorder::Muted parts(recorder_);
     s = inner_->emptyAll();
   }
-  if (counted == status::Success && items > 0) recorder_.add(RecordKind::RecycleBins, kRecycleBinsItem, bytes, s, items);
+  if (!unnamed) recordFiles(files, s);
+  else if (counted == status::Success && items > 0) recorder_.add(RecordKind::RecycleBins, kRecycleBinsItem, bytes, s, items);
   return s;
+}
+
+void RecordedRecycleBins::recordFiles(const std::vector<RecycledItem>& files, Status emptied) {
+  std::set<std::string> stayed;
+  if (emptied != status::Success) {
+    std::vector<RecycledItem> after;
+    const Status s = list(after);
+    for (const RecycledItem& item : after) stayed.insert(item.path);
+    // Without a second look every file shares the emptying's outcome.
+    if (s != status::Success) {
+      for (const RecycledItem& item : files) stayed.insert(item.path);
+    }
+  }
+  for (const RecycledItem& item : files) {
+    recorder_.add(RecordKind::RecycleBins, item.path, item.size, stayed.count(item.path) ? emptied : Status(status::Success));
+  }
 }
 
 Status RecordedClipboard::empty() {

@@ -2,10 +2,10 @@
 // The decorators of the services that a RecordedPlatform wraps when an engine opens them:
 // the URL cache, the URL history, the recycle bins, the clipboard and the old registry
 // copies. Each records what
-// it removes as one item per entry (the recycle bins as one item with their count and
-// size); what the inner service removes to do it (a cached file, the bins' files) is part
-// of that item and not recorded again. In Preview mode nothing is passed on that would
-// remove something, and what was "removed" is hidden from later listings.
+// it removes as one item per entry (the recycle bins one item per file they hold); what
+// the inner service removes to do it (a cached file, the bins' files) is part of that
+// item and not recorded again. In Preview mode nothing is passed on that would remove
+// something, and what was "removed" is hidden from later listings.
 
 #include <map>
 #include <memory>
@@ -63,13 +63,20 @@ class RecordedRecycleBins : public RecycleBins {
  public:
   RecordedRecycleBins(std::unique_ptr<RecycleBins> inner, CleanRecorder& recorder)
       : inner_(std::move(inner)), recorder_(recorder) {}
+  // Records each file of the bins under its path, with its size. Where the bins hold
+  // something that no file names (Wine's desktop trash, which only the shell reaches), it
+  // is one item "Recycle bins" with the shell's count and size.
   Status emptyAll() override;
   Status contents(std::uint64_t& items, std::uint64_t& bytes) override;
+  Status list(std::vector<RecycledItem>& items) override;
   void updateIcon() override {
     if (!recorder_.preview()) inner_->updateIcon();
   }
 
  private:
+  // A file that is gone after an emptying that failed was removed; one still there was not.
+  void recordFiles(const std::vector<RecycledItem>& files, Status emptied);
+
   std::unique_ptr<RecycleBins> inner_;
   CleanRecorder& recorder_;
   bool emptied_ = false;  // preview
@@ -102,7 +109,8 @@ class RecordedHiveBackups : public HiveBackups {
   std::set<std::string>& previewed_;
 };
 
-// The names under which the recycle bins and the clipboard are recorded.
+// The names under which the recycle bins (when no file names their content) and the
+// clipboard are recorded.
 inline constexpr const char* kRecycleBinsItem = "Recycle bins";
 inline constexpr const char* kClipboardItem = "Clipboard";
 

@@ -12,6 +12,7 @@
 
 #include "platform/Platform.h"
 #include "platform/recording/RecordedPlatform.h"
+#include "platform/recording/RecordedServices.h"
 #include "tests/support/ForwardingPlatform.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestMachine.h"
@@ -98,6 +99,9 @@ class RecordedPlatformTest : public ::testing::Test {
     ::chmod(machine.hostC("Temp/ro.txt").c_str(), 0444);
     writeHostFile(machine.hostC("Temp/tiny.dat"), "abc");
     writeHostFile(machine.hostC("Keep/keep.txt"), "stays");
+    writeHostFile(machine.hostC(std::string(kBin) + "/desktop.ini"), "[.ShellClassInfo]");
+    writeHostFile(machine.hostC(std::string(kBin) + "/Dc1.doc"), "a deleted letter");
+    writeHostFile(machine.hostC(std::string(kBin) + "/Dc2/photo.jpg"), "jpeg");
     pf::Registry& registry = machine.platform().registry();
     for (const char* path : {"Software\\Demo\\MRU\\One", "Software\\Demo\\MRU\\Two", "Software\\Demo\\Keep"}) {
       pf::HKEY key = 0;
@@ -122,7 +126,19 @@ class RecordedPlatformTest : public ::testing::Test {
     deleteRegistryTree(platform.registry(), pf::HKEY_CURRENT_USER, "Software\\Demo\\MRU");
     recorder.setGroup("_root.WIN_CBD");
     EXPECT_EQ(pf::openClipboard(platform)->empty(), pf::status::Success);
+    recorder.setGroup("_root.WIN_RB");
+    const auto bins = pf::openRecycleBins(platform);
+    EXPECT_EQ(bins->emptyAll(), pf::status::Success);
+    // Afterwards the bins are empty, in a preview as after a clean.
+    std::uint64_t items = 1, bytes = 1;
+    EXPECT_EQ(bins->contents(items, bytes), pf::status::Success);
+    EXPECT_EQ(items + bytes, 0u);
+    std::vector<pf::RecycledItem> left;
+    EXPECT_EQ(bins->list(left), pf::status::Success);
+    EXPECT_TRUE(left.empty());
   }
+
+  static constexpr const char* kBin = "RECYCLER/S-1-5-21-0-0-0-1000";
 
   std::string treeOfMachine() {
     std::string listing;
@@ -181,6 +197,8 @@ TEST_F(RecordedPlatformTest, APreviewRecordsWhatTheCleanRemovesAndChangesNothing
       "registry key HKEY_CURRENT_USER\\Software\\Demo\\MRU\\Two 0 1 Success [_root.WIN_RH]",
       "registry key HKEY_CURRENT_USER\\Software\\Demo\\MRU 0 1 Success [_root.WIN_RH]",
       "clipboard Clipboard 0 1 Success [_root.WIN_CBD]",
+      "recycle bins C:\\RECYCLER\\S-1-5-21-0-0-0-1000\\Dc1.doc 16 1 Success [_root.WIN_RB]",
+      "recycle bins C:\\RECYCLER\\S-1-5-21-0-0-0-1000\\Dc2\\photo.jpg 4 1 Success [_root.WIN_RB]",
   };
   std::vector<std::string> sortedPreview = previewed, sortedExpected = expected;
   std::sort(sortedPreview.begin(), sortedPreview.end());
@@ -190,6 +208,7 @@ TEST_F(RecordedPlatformTest, APreviewRecordsWhatTheCleanRemovesAndChangesNothing
   // Not a byte changed: the files, their modes, the hives.
   EXPECT_EQ(treeOfMachine(), before);
   EXPECT_EQ(readHostFile(machine.hostC("Temp/tiny.dat")), "abc");
+  EXPECT_EQ(readHostFile(machine.hostC(std::string(kBin) + "/Dc2/photo.jpg")), "jpeg");
   machine.reopen();
   pf::HKEY key = 0;
   EXPECT_EQ(machine.platform().registry().openKey(pf::HKEY_CURRENT_USER, "Software\\Demo\\MRU\\Two",
@@ -208,6 +227,8 @@ TEST_F(RecordedPlatformTest, APreviewRecordsWhatTheCleanRemovesAndChangesNothing
   EXPECT_EQ(performed, sortedExpected);
   EXPECT_EQ(treeOfMachine(), "");
   EXPECT_TRUE(hostFileExists(machine.hostC("Keep/keep.txt")));
+  EXPECT_FALSE(hostFileExists(machine.hostC(std::string(kBin) + "/Dc1.doc")));
+  EXPECT_TRUE(hostFileExists(machine.hostC(std::string(kBin) + "/desktop.ini")));
 }
 
 TEST_F(RecordedPlatformTest, RefusalsAreTheFileSystemsAndFailuresCarryTheirReason) {
@@ -254,7 +275,10 @@ TEST_F(RecordedPlatformTest, RefusalsAreTheFileSystemsAndFailuresCarryTheirReaso
   class InUse : public ForwardingFiles {
    public:
     using ForwardingFiles::ForwardingFiles;
-    pf::Status deleteFile(std::string_view) override { return pf::status::SharingViolation; }
+    pf::Status deleteFile(std::string_view path) override {
+      if (path.ends_with("Dc1.doc")) return ForwardingFiles::deleteFile(path);
+      return pf::status::SharingViolation;
+    }
   };
   class Busy : public ForwardingPlatform {
    public:
@@ -268,6 +292,65 @@ TEST_F(RecordedPlatformTest, RefusalsAreTheFileSystemsAndFailuresCarryTheirReaso
     EXPECT_EQ(perform.files().deleteFile("C:\\Temp\\sub\\b.log"), pf::status::SharingViolation);
     EXPECT_EQ(describeAll(perform.recorder()),
               std::vector<std::string>{"file C:\\Temp\\sub\\b.log 5 1 SharingViolation []"});
+  }
+  // Of the bins' files, the one still there after a failed emptying carries the failure.
+  {
+    pf::RecordedPlatform perform(busy, RecordMode::Perform);
+    perform.recorder().setGroup("_root.WIN_RB");
+    EXPECT_EQ(pf::openRecycleBins(perform)->emptyAll(), pf::status::SharingViolation);
+    auto lines = describeAll(perform.recorder());
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "recycle bins C:\\RECYCLER\\S-1-5-21-0-0-0-1000\\Dc1.doc 16 1 Success [_root.WIN_RB]",
+                         "recycle bins C:\\RECYCLER\\S-1-5-21-0-0-0-1000\\Dc2\\photo.jpg 4 1 SharingViolation "
+                         "[_root.WIN_RB]"}));
+  }
+}
+
+// Bins that hold something no file names (the shell's bin under Wine is the desktop's
+// trash): the shell's count is one item, as long as the files name nothing.
+TEST(RecordedRecycleBins, ContentThatNoFileNamesIsOneItemWithTheShellsCount) {
+  class ShellOnlyBins : public pf::RecycleBins {
+   public:
+    ShellOnlyBins(std::vector<pf::RecycledItem> files, std::uint64_t items) : files_(std::move(files)), items_(items) {}
+    pf::Status emptyAll() override {
+      files_.clear();
+      items_ = 0;
+      return pf::status::Success;
+    }
+    pf::Status contents(std::uint64_t& items, std::uint64_t& bytes) override {
+      items = items_;
+      bytes = items_ * 100;
+      return pf::status::Success;
+    }
+    pf::Status list(std::vector<pf::RecycledItem>& items) override {
+      items = files_;
+      return pf::status::Success;
+    }
+    void updateIcon() override {}
+
+   private:
+    std::vector<pf::RecycledItem> files_;
+    std::uint64_t items_;
+  };
+  struct Case {
+    const char* what;
+    std::vector<pf::RecycledItem> files;
+    std::uint64_t shellItems;
+    std::vector<std::string> recorded;
+  } cases[] = {
+      {"only the shell's count", {}, 3, {"recycle bins Recycle bins 300 3 Success []"}},
+      {"files named", {{"C:\\RECYCLER\\Dc1.doc", 7}}, 3, {"recycle bins C:\\RECYCLER\\Dc1.doc 7 1 Success []"}},
+      {"empty bins", {}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    for (const RecordMode mode : {RecordMode::Preview, RecordMode::Perform}) {
+      SCOPED_TRACE(std::string(c.what) + (mode == RecordMode::Preview ? " (preview)" : " (clean)"));
+      pf::CleanRecorder recorder(mode);
+      pf::RecordedRecycleBins bins(std::make_unique<ShellOnlyBins>(c.files, c.shellItems), recorder);
+      EXPECT_EQ(bins.emptyAll(), pf::status::Success);
+      EXPECT_EQ(describeAll(recorder), c.recorded);
+    }
   }
 }
 

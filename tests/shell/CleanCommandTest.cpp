@@ -17,6 +17,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "commands/CleaningOptions.h"
 #include "platform/Codepage.h"
@@ -185,15 +186,22 @@ TEST_F(CleanCommandTest, ThePreviewOfEveryOptionIsExactlyWhatTheCleanRemoves) {
   EXPECT_GT(listed["totals"]["items"].get<int>(), 30);
 
   // And the machine agrees: what disappeared from the disk and the registry is what the
-  // preview listed (the recycle bins, the cache and the history as their containers).
+  // preview listed (the recycle bins file by file, the cache and the history as their
+  // containers).
   std::set<std::string> listedFiles, listedRegistry;
   std::set<std::string> kinds;
+  std::vector<std::string> recycled;
   for (const json& group : listed["groups"]) {
     for (const json& entry : group["entries"]) {
       const std::string kind = entry["kind"];
       kinds.insert(kind);
       EXPECT_TRUE(entry["removed"].get<bool>()) << entry.dump();
-      if (kind == "file" || kind == "folder") listedFiles.insert(hostRelative(entry["path"]));
+      EXPECT_EQ(entry["items"], 1) << entry.dump();
+      if (kind == "recycle bins") {
+        EXPECT_EQ(group["option"], "_root.WIN_RB");
+        recycled.push_back(entry["path"]);
+      }
+      if (kind == "file" || kind == "folder" || kind == "recycle bins") listedFiles.insert(hostRelative(entry["path"]));
       if (kind == "registry key" || kind == "registry value") listedRegistry.insert(upper(entry["path"]));
       if (kind == "registry copy") listedFiles.insert(lower(entry["path"]));
     }
@@ -207,9 +215,15 @@ TEST_F(CleanCommandTest, ThePreviewOfEveryOptionIsExactlyWhatTheCleanRemoves) {
   for (const auto& [path, digest] : filesBefore) {
     if (!filesAfter.count(path)) goneFiles.insert(path);
   }
-  const auto containerItem = [](const std::string& path) {
-    return path.find("recycler/") == 0 || path.find("content.ie5/") != std::string::npos ||
-           path.find("history.ie5/") != std::string::npos;
+  // The demo bin's files, its index among them; a folder deleted into the bin goes with
+  // its files.
+  std::sort(recycled.begin(), recycled.end());
+  EXPECT_EQ(recycled, (std::vector<std::string>{"C:\\RECYCLER\\S-1-5-21-0-0-0-1000\\Dc1.doc",
+                                                "C:\\RECYCLER\\S-1-5-21-0-0-0-1000\\Dc2\\photo.jpg",
+                                                "C:\\RECYCLER\\S-1-5-21-0-0-0-1000\\INFO2"}));
+  const auto containerItem = [&](const std::string& path) {
+    return (path.find("recycler/") == 0 && filesBefore.at(path) == "folder") ||
+           path.find("content.ie5/") != std::string::npos || path.find("history.ie5/") != std::string::npos;
   };
   for (const std::string& path : listedFiles) EXPECT_TRUE(goneFiles.count(path)) << "listed but still there: " << path;
   for (const std::string& path : goneFiles) {
