@@ -55,132 +55,6 @@ class DiscardingHandle : public FileHandle {
 
 }  // namespace
 
-std::string RecordedFiles::keyOf(std::string_view path) {
-  while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.remove_suffix(1);
-  std::string key;
-  appendKey(key, path);
-  return key;
-}
-
-void RecordedFiles::appendKey(std::string& key, std::string_view name) {
-  const std::size_t from = key.size();
-  key.append(name);
-  // ASCII only, as the C locale's toupper does, without its per-character call.
-  for (std::size_t i = from; i < key.size(); ++i) {
-    if (key[i] >= 'a' && key[i] <= 'z') key[i] = static_cast<char>(key[i] - 'a' + 'A');
-  }
-}
-
-RecordedFiles::FolderState* RecordedFiles::folderState(std::string_view folderKey) {
-  if (lastFolder_ && lastFolderKey_ == folderKey) return lastFolder_;
-  const auto found = folders_.find(folderKey);
-  if (found == folders_.end()) return nullptr;
-  lastFolder_ = found->second.get();
-  lastFolderKey_.assign(folderKey);
-  return lastFolder_;
-}
-
-RecordedFiles::Located RecordedFiles::locate(std::string_view key) {
-  const auto cut = key.find_last_of('\\');
-  if (cut == std::string_view::npos || folders_.empty()) return {};
-  FolderState* folder = folderState(key.substr(0, cut));
-  if (!folder) return {};
-  const auto found = folder->byName.find(key.substr(cut + 1));
-  if (found == folder->byName.end()) return {folder, kNotListed};
-  return {folder, folder->same[found->second]};
-}
-
-RecordedFiles::FolderState& RecordedFiles::enterFolder(std::string_view folderKey,
-                                                      const std::vector<FindEntry>& listing) {
-  if (FolderState* known = folderState(folderKey)) return *known;
-  auto state = std::make_unique<FolderState>();
-  state->listing = &listing;
-  state->same.resize(listing.size());
-  state->removed.assign(listing.size(), false);
-  state->byName.reserve(listing.size());
-  // Paths removed here before the listing keep their marks.
-  const auto before = removedBeforeListing_.find(folderKey);
-  const bool takeOver = before != removedBeforeListing_.end() && before->second != 0;
-  std::string name;
-  std::string key;
-  for (std::uint32_t i = 0; i < listing.size(); ++i) {
-    state->same[i] = i;
-    if (isDotEntry(listing[i].name)) continue;
-    name.clear();
-    appendKey(name, listing[i].name);
-    const auto [at, fresh] = state->byName.try_emplace(name, i);
-    if (!fresh) {
-      state->same[i] = at->second;
-      continue;
-    }
-    ++state->names;
-    if (!takeOver) continue;
-    key.assign(folderKey);
-    key += '\\';
-    key += name;
-    if (removed_->find(std::string_view(key)) != removed_->end()) {
-      state->removed[i] = true;
-      ++state->removedNames;
-    }
-  }
-  FolderState& entered = *state;
-  folders_.emplace(std::string(folderKey), std::move(state));
-  lastFolder_ = &entered;
-  lastFolderKey_.assign(folderKey);
-  return entered;
-}
-
-bool RecordedFiles::underRemovedLink(std::string_view key) const {
-  // What lay below a removed link to a folder is gone with it. A real folder goes only
-  // once empty: everything below it was removed, and marked, on its own before.
-  if (removedLinks_->empty()) return false;
-  for (std::string_view at = folderOf(key); !at.empty(); at = folderOf(at)) {
-    if (removedLinks_->find(at) != removedLinks_->end()) return true;
-  }
-  return false;
-}
-
-bool RecordedFiles::removedAt(const Located& at, std::string_view key) const {
-  if (at.entry != kNotListed) {
-    if (at.folder->removed[at.entry]) return true;
-  } else if (!removed_->empty() && removed_->find(key) != removed_->end()) {
-    return true;
-  }
-  return underRemovedLink(key);
-}
-
-bool RecordedFiles::removed(std::string_view key) { return removedAt(locate(key), key); }
-
-void RecordedFiles::hide(std::string_view key, bool linkToFolder) {
-  if (linkToFolder) removedLinks_->emplace(key);
-  const Located at = locate(key);
-  if (at.entry != kNotListed) {
-    if (!at.folder->removed[at.entry]) {
-      at.folder->removed[at.entry] = true;
-      ++at.folder->removedNames;
-    }
-    return;
-  }
-  removed_->emplace(key);
-  if (!at.folder) {
-    const auto cut = key.find_last_of('\\');
-    if (cut != std::string_view::npos) ++removedBeforeListing_[std::string(key.substr(0, cut))];
-  }
-}
-
-void RecordedFiles::unhide(std::string_view key) {
-  removedLinks_->erase(std::pmr::string(key, &arena_));
-  const Located at = locate(key);
-  if (at.entry != kNotListed) {
-    if (at.folder->removed[at.entry]) {
-      at.folder->removed[at.entry] = false;
-      --at.folder->removedNames;
-    }
-    return;
-  }
-  removed_->erase(std::pmr::string(key, &arena_));
-}
-
 Status RecordedFiles::diskListing(std::string_view pattern, const std::string& patternKey,
                                   const std::vector<FindEntry>*& listing) {
   if (const auto cached = listings_.find(std::string_view(patternKey)); cached != listings_.end()) {
@@ -209,7 +83,7 @@ void RecordedFiles::readAheadBelow(std::string_view pattern, const std::string& 
       continue;
     }
     std::string key(folderKey);
-    appendKey(key, entry.name);
+    appendPreviewKey(key, entry.name);
     key += "\\*";
     below.emplace_back(std::string(folder) + entry.name + "\\*", std::move(key));
   }
@@ -220,9 +94,9 @@ void RecordedFiles::readAheadBelow(std::string_view pattern, const std::string& 
 
 Status RecordedFiles::listVisible(std::string_view pattern, std::vector<FindEntry>& entries, bool namesOnly) {
   entries.clear();
-  const std::string folderKey = keyOf(folderOf(pattern));
-  if (removed(folderKey)) return status::PathNotFound;
-  const std::string patternKey = keyOf(pattern);
+  const std::string folderKey = previewKey(folderOf(pattern));
+  if (marks_.removed(folderKey)) return status::PathNotFound;
+  const std::string patternKey = previewKey(pattern);
   const std::vector<FindEntry>* listing = nullptr;
   std::vector<FindEntry> names;
   if (!namesOnly || listings_.find(std::string_view(patternKey)) != listings_.end()) {
@@ -233,7 +107,8 @@ Status RecordedFiles::listVisible(std::string_view pattern, std::vector<FindEntr
   }
   entries.reserve(listing->size());
   // A whole listing: its entries are marked in their folder.
-  FolderState* folder = listing != &names && pattern.ends_with("\\*") ? &enterFolder(folderKey, *listing) : nullptr;
+  const RemovalMarks::Folder* folder =
+      listing != &names && pattern.ends_with("\\*") ? &marks_.enter(folderKey, *listing) : nullptr;
   std::string key;
   for (std::uint32_t i = 0; i < listing->size(); ++i) {
     const FindEntry& entry = (*listing)[i];
@@ -242,17 +117,17 @@ Status RecordedFiles::listVisible(std::string_view pattern, std::vector<FindEntr
       continue;
     }
     if (folder) {
-      if (folder->removed[folder->same[i]]) continue;
+      if (folder->removedEntry(i)) continue;
       entries.push_back(entry);
       if (attributes_.empty()) continue;
       key.assign(folderKey);
       key += '\\';
-      appendKey(key, entry.name);
+      appendPreviewKey(key, entry.name);
     } else {
       key.assign(folderKey);
       key += '\\';
-      appendKey(key, entry.name);
-      if (removed(key)) continue;
+      appendPreviewKey(key, entry.name);
+      if (marks_.removed(key)) continue;
       // The disk does not change during a preview: what a listing showed once stays true.
       if (listing != &names && listed_->find(std::string_view(key)) == listed_->end()) {
         listed_->emplace(std::pmr::string(key, &arena_), Seen{entry.attributes, entry.size, entry.lastWriteUnix});
@@ -277,15 +152,15 @@ Status RecordedFiles::findNames(std::string_view pattern, std::vector<FindEntry>
 std::uint32_t RecordedFiles::attributes(std::string_view path) {
   ownError_ = false;
   if (!recorder_.preview()) return inner_.attributes(path);
-  const std::string key = keyOf(path);
-  const Located at = locate(key);
-  if (removedAt(at, key)) {
+  const std::string key = previewKey(path);
+  const RemovalMarks::Located at = marks_.locate(key);
+  if (marks_.removed(at, key)) {
     ownError_ = true;
     lastError_ = status::FileNotFound;
     return attr::Invalid;
   }
   std::uint32_t real = attr::Invalid;
-  if (at.entry != kNotListed) {
+  if (at.entry != RemovalMarks::kNotListed) {
     real = (*at.folder->listing)[at.entry].attributes;
   } else if (const auto seen = listed_->find(std::string_view(key)); seen != listed_->end()) {
     real = seen->second.attributes;
@@ -299,14 +174,14 @@ std::uint32_t RecordedFiles::attributes(std::string_view path) {
 
 Status RecordedFiles::fileInfo(std::string_view path, FindEntry& info) {
   if (!recorder_.preview()) return inner_.fileInfo(path, info);
-  return previewInfo(path, keyOf(path), info);
+  return previewInfo(path, previewKey(path), info);
 }
 
 Status RecordedFiles::previewInfo(std::string_view path, const std::string& key, FindEntry& info) {
-  const Located at = locate(key);
-  if (removedAt(at, key)) return status::FileNotFound;
+  const RemovalMarks::Located at = marks_.locate(key);
+  if (marks_.removed(at, key)) return status::FileNotFound;
   Status s = status::Success;
-  if (at.entry != kNotListed) {
+  if (at.entry != RemovalMarks::kNotListed) {
     const FindEntry& seen = (*at.folder->listing)[at.entry];
     info.name.clear();
     info.alternateName.clear();
@@ -337,7 +212,7 @@ Status RecordedFiles::setAttributes(std::string_view path, std::uint32_t attribu
   }
   FindEntry info;
   if (const Status s = fileInfo(path, info); s != status::Success) return s;
-  attributes_[keyOf(path)] = attributes == attr::Normal ? 0 : attributes;
+  attributes_[previewKey(path)] = attributes == attr::Normal ? 0 : attributes;
   return status::Success;
 }
 
@@ -348,7 +223,7 @@ Status RecordedFiles::createDirectory(std::string_view path) {
     if (fileInfo(path, info) == status::Success) return status::AlreadyExists;
     // Made again where this preview removed it: there again, and what was inside stays
     // removed (each item of it was removed on its own before the folder could go).
-    unhide(keyOf(path));
+    marks_.restore(previewKey(path));
   } else {
     s = inner_.createDirectory(path);
   }
@@ -357,7 +232,7 @@ Status RecordedFiles::createDirectory(std::string_view path) {
 }
 
 std::uint64_t RecordedFiles::sizeBefore(std::string_view path) {
-  const std::string key = keyOf(path);
+  const std::string key = previewKey(path);
   if (const auto known = sizes_.find(key); known != sizes_.end()) return known->second;
   FindEntry info;
   const std::uint64_t size = inner_.fileInfo(path, info) == status::Success ? info.size : 0;
@@ -370,12 +245,12 @@ Status RecordedFiles::deleteFile(std::string_view path) {
   const std::uint64_t size = sizeBefore(path);
   const Status s = inner_.deleteFile(path);
   recorder_.add(RecordKind::File, std::string(path), size, s);
-  if (s == status::Success) sizes_.erase(keyOf(path));
+  if (s == status::Success) sizes_.erase(previewKey(path));
   return s;
 }
 
 Status RecordedFiles::previewDelete(std::string_view path) {
-  const std::string key = keyOf(path);
+  const std::string key = previewKey(path);
   FindEntry info;
   if (const Status s = previewInfo(path, key, info); s != status::Success) return s;
   const bool link = info.attributes & attr::ReparsePoint;
@@ -385,7 +260,7 @@ Status RecordedFiles::previewDelete(std::string_view path) {
     return status::AccessDenied;
   }
   recorder_.add(RecordKind::File, std::string(path), info.size, status::Success);
-  hide(key, link && (info.attributes & attr::Directory));
+  marks_.remove(key, link && (info.attributes & attr::Directory));
   return status::Success;
 }
 
@@ -397,9 +272,9 @@ Status RecordedFiles::removeDirectory(std::string_view path) {
 }
 
 bool RecordedFiles::holdsVisibleEntries(std::string_view folder) {
-  const std::string folderKey = keyOf(folder);
-  if (removed(folderKey)) return false;
-  if (const FolderState* state = folderState(folderKey)) return state->removedNames < state->names;
+  const std::string folderKey = previewKey(folder);
+  if (marks_.removed(folderKey)) return false;
+  if (const RemovalMarks::Folder* listed = marks_.folder(folderKey)) return listed->removedNames < listed->names;
   std::vector<FindEntry> names;
   if (inner_.findNames(std::string(folder) + "\\*", names) != status::Success) return false;
   std::string key;
@@ -407,14 +282,14 @@ bool RecordedFiles::holdsVisibleEntries(std::string_view folder) {
     if (isDotEntry(entry.name)) continue;
     key.assign(folderKey);
     key += '\\';
-    appendKey(key, entry.name);
-    if (!removed(key)) return true;
+    appendPreviewKey(key, entry.name);
+    if (!marks_.removed(key)) return true;
   }
   return false;
 }
 
 Status RecordedFiles::previewRemoveDirectory(std::string_view path) {
-  const std::string key = keyOf(path);
+  const std::string key = previewKey(path);
   FindEntry info;
   if (const Status s = previewInfo(path, key, info); s != status::Success) return s;
   if (!(info.attributes & attr::Directory)) return status::Directory;
@@ -423,7 +298,7 @@ Status RecordedFiles::previewRemoveDirectory(std::string_view path) {
     return status::DirNotEmpty;
   }
   recorder_.add(RecordKind::Folder, std::string(path), 0, status::Success);
-  hide(key, info.attributes & attr::ReparsePoint);
+  marks_.remove(key, info.attributes & attr::ReparsePoint);
   return status::Success;
 }
 
