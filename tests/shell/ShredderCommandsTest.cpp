@@ -312,8 +312,12 @@ TEST_F(DriveShredTest, WithTheFreeSpaceFlagTheDriveShredWipesTheFreeSpace) {
 
 TEST_F(DriveShredTest, AStoppedWipeLeavesALogLineAndAStoppedStateUntilTheNextShred) {
   auto session = startAndWait();
+  // Each command to its idle: sent together, an idle between two of them could end the
+  // wait before the question is up, and the answer and the stop would come too early.
   session->command("mainfrm", "IDC_FS_HD_SHRED", "D:\\");
+  session->untilIdle();
   session->command("mainfrm", "IDC_FS_SH_SFSO", "true");
+  session->untilIdle();
   session->command("mainfrm", "IDC_FS_SHREDDRIVE");
   session->untilIdle();
   session->sendLines({Json({{"win", "msgboxWindow"}, {"cmd", shred::kDriveTitle}, {"args", en::kYes}}).dump(),
