@@ -107,6 +107,9 @@ class FileHandle {
   // backends and file systems without such writes keep writing through the cache, and
   // flush() is still what makes the data durable.
   virtual void preferUncachedWrites() {}
+  // Whether what is written is kept. False for a handle that takes the bytes and keeps
+  // none (a preview's): a writer may then spare itself making them.
+  virtual bool keepsWrites() const { return true; }
 };
 
 // The alignment of data address, size and file offset that uncached writes need; covers

@@ -42,12 +42,16 @@ std::string logLine(platform::Clock& clock, const platform::LocalTime& when, con
   return "\"" + clock.shortDate(when) + "     " + clock.timeText(when) + "\"\t" + Section + Txt + "\r\n";
 }
 
-void appendToFile(platform::Files& files, const std::string& path, const std::string& bytes) {
+std::unique_ptr<platform::FileHandle> openForAppending(platform::Files& files, const std::string& path) {
   std::unique_ptr<platform::FileHandle> file;
-  platform::Status status = files.open(path, platform::OpenMode::Append, file);
+  const platform::Status status = files.open(path, platform::OpenMode::Append, file);
   if (status != platform::status::Success) throw fileError(status, path);
+  return file;
+}
+
+void writeAll(platform::FileHandle& file, const std::string& path, const std::string& bytes) {
   std::uint32_t written = 0;
-  status = file->write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), written);
+  platform::Status status = file.write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), written);
   if (status == platform::status::Success && written != bytes.size()) status = platform::status::DiskFull;
   if (status != platform::status::Success) throw fileError(status, path);
 }
@@ -59,7 +63,8 @@ Variant Logger::AddToLog(const std::string& Section, const std::string& Txt) {
   // One reading of the clock, so a line always lands in the file of the date it carries.
   const platform::LocalTime now = machine.clock().now();
   const std::string path = logFileIn(machine.system().programFolder(), now);
-  appendToFile(machine.files(), path, platform::utf8ToAnsi(logLine(machine.clock(), now, Section, Txt)));
+  const auto file = openForAppending(machine.files(), path);
+  writeAll(*file, path, platform::utf8ToAnsi(logLine(machine.clock(), now, Section, Txt)));
   return {};
 }
 
@@ -67,6 +72,10 @@ Variant Logger::AddLinesToLog(const std::string& Section, const std::vector<std:
   if (Txts.empty()) return {};
   platform::Platform& machine = platform::current();
   const platform::LocalTime now = machine.clock().now();
+  const std::string path = logFileIn(machine.system().programFolder(), now);
+  const auto file = openForAppending(machine.files(), path);
+  // Lines that would go nowhere (a preview's) are not made.
+  if (!file->keepsWrites()) return {};
   // One time stamp for the lines of one call: the clock was read once for all of them.
   const std::string stamp = logLine(machine.clock(), now, Section, "");
   const std::string_view head(stamp.data(), stamp.size() - 2);  // without its CR LF
@@ -75,7 +84,7 @@ Variant Logger::AddLinesToLog(const std::string& Section, const std::vector<std:
   for (const std::string& Txt : Txts) length += head.size() + Txt.size() + 2;
   lines.reserve(length);
   for (const std::string& Txt : Txts) lines.append(head).append(Txt).append("\r\n");
-  appendToFile(machine.files(), logFileIn(machine.system().programFolder(), now), platform::utf8ToAnsi(lines));
+  writeAll(*file, path, platform::utf8ToAnsi(lines));
   return {};
 }
 

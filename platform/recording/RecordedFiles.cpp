@@ -46,6 +46,7 @@ class DiscardingHandle : public FileHandle {
     return status::Success;
   }
   Status flush() override { return status::Success; }
+  bool keepsWrites() const override { return false; }
 
  private:
   std::unique_ptr<FileHandle> reader_;
