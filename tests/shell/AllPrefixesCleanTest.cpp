@@ -22,6 +22,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/ProtonLock.h"
 #include "tests/support/TempDir.h"
 
@@ -32,14 +33,7 @@ namespace fs = std::filesystem;
 namespace pf = platform;
 using nlohmann::json;
 
-const std::string kProgram = std::string(PGV_BINARY_DIR) + "/purgavia";
 constexpr const char* kShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-
-struct RunResult {
-  int status;
-  std::string out;
-  std::string err;
-};
 
 void setString(pf::Registry& registry, pf::HKEY root, const std::string& path, const std::string& name,
                const std::string& value) {
@@ -75,7 +69,7 @@ class AllPrefixesCleanTest : public ::testing::Test {
   // C:\users\me\AppData\Local.
   void makeMachine(const std::string& folder, bool modern) {
     fs::create_directories(fs::path(folder).parent_path());
-    const RunResult made = run("init-machine '" + folder + "'");
+    const ProgramRun made = run("init-machine '" + folder + "'");
     ASSERT_EQ(made.status, 0) << made.err;
     if (!modern) return;
     std::string error;
@@ -113,13 +107,8 @@ class AllPrefixesCleanTest : public ::testing::Test {
   }
 
   // The program with the fake home as the user's, nothing of the real one reachable.
-  RunResult run(const std::string& args) const {
-    TempDir scratch;
-    const std::string command = "env -u WINEPREFIX -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u PURGAVIA_MACHINE HOME='" +
-                                home_ + "' " + kProgram + " " + args + " >" + (scratch / "out") + " 2>" +
-                                (scratch / "err") + " </dev/null";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readHostFile(scratch / "out"), readHostFile(scratch / "err")};
+  ProgramRun run(const std::string& args) const {
+    return runProgram(args, "env -u WINEPREFIX -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u PURGAVIA_MACHINE HOME='" + home_ + "'");
   }
 
   TempDir dir_;
@@ -184,7 +173,7 @@ TEST_F(AllPrefixesCleanTest, CleansEveryPrefixNotInUseAndNamesTheSkippedOnes) {
     SCOPED_TRACE(c.name);
     seed(wine_);
     seed(steam_);
-    const RunResult r = run(c.args);
+    const ProgramRun r = run(c.args);
     EXPECT_EQ(r.status, c.status) << r.err << r.out;
     EXPECT_TRUE(std::regex_search(r.err, std::regex(c.err))) << r.err;
     EXPECT_TRUE(std::regex_search(r.out, std::regex(c.out))) << r.out;
@@ -198,10 +187,10 @@ TEST_F(AllPrefixesCleanTest, TheJsonDocumentHasEveryPrefixWithItsStateAndThePrev
   seed(steam_);
   const ProtonLock held(steam_ + "/../pfx.lock");
   const std::string args = "clean --all-prefixes --json --wine-options temp-files,shader-caches,registry-copies";
-  const RunResult preview = run(args + " --preview");
+  const ProgramRun preview = run(args + " --preview");
   ASSERT_EQ(preview.status, 1) << preview.err;
   EXPECT_EQ(gone(wine_), std::set<std::string>{});
-  const RunResult clean = run(args);
+  const ProgramRun clean = run(args);
   ASSERT_EQ(clean.status, 1) << clean.err;
   EXPECT_EQ(gone(wine_), (std::set<std::string>{"temp", "shader", "copy"}));
 
@@ -244,7 +233,7 @@ TEST_F(AllPrefixesCleanTest, APrefixWhoseWineServerRunsIsSkipped) {
   seed(wine_);
   const std::string env = "WINEPREFIX='" + wine_ + "' ";
   if (std::system((env + "wineserver -p30 >/dev/null 2>&1").c_str()) != 0) GTEST_SKIP() << "wineserver cannot start";
-  const RunResult r = run("clean --all-prefixes --json");
+  const ProgramRun r = run("clean --all-prefixes --json");
   (void)std::system((env + "wineserver -k >/dev/null 2>&1").c_str());
   (void)std::system((env + "wineserver -w >/dev/null 2>&1").c_str());
   EXPECT_EQ(r.status, 1) << r.err;

@@ -24,6 +24,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/Platform.h"
 #include "tests/support/FakeWineServer.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
 namespace pgv::test {
@@ -33,21 +34,8 @@ namespace fs = std::filesystem;
 namespace pf = platform;
 using nlohmann::json;
 
-const std::string kProgram = std::string(PGV_BINARY_DIR) + "/purgavia";
 
-struct RunResult {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-RunResult run(const std::string& args, const std::string& environment = "") {
-  TempDir scratch;
-  const std::string command = environment + " " + kProgram + " " + args + " >" + (scratch / "out") + " 2>" +
-                              (scratch / "err") + " </dev/null";
-  const int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readHostFile(scratch / "out"), readHostFile(scratch / "err")};
-}
+ProgramRun run(const std::string& args, const std::string& environment = "") { return runProgram(args, environment); }
 
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -132,7 +120,7 @@ std::string upper(std::string text) {
 class CleanCommandTest : public ::testing::Test {
  protected:
   CleanCommandTest() : machine_(dir_ / "machine") {
-    const RunResult made = run("init-machine '" + machine_ + "' --demo");
+    const ProgramRun made = run("init-machine '" + machine_ + "' --demo");
     if (made.status != 0) throw std::runtime_error("init-machine failed: " + made.err);
   }
 
@@ -170,13 +158,13 @@ TEST_F(CleanCommandTest, ThePreviewOfEveryOptionIsExactlyWhatTheCleanRemoves) {
   const auto filesBefore = snapshot(machine_);
   const auto registryBefore = dumpRegistry(machine_);
 
-  const RunResult preview = run("clean --profile everything --preview --json " + machineArg());
+  const ProgramRun preview = run("clean --profile everything --preview --json " + machineArg());
   ASSERT_EQ(preview.status, 0) << preview.err;
   EXPECT_EQ(snapshot(machine_), filesBefore) << "the preview changed the machine";
   const json listed = json::parse(preview.out);
   EXPECT_TRUE(listed["preview"].get<bool>());
 
-  const RunResult clean = run("clean --profile Everything --json " + machineArg());
+  const ProgramRun clean = run("clean --profile Everything --json " + machineArg());
   ASSERT_EQ(clean.status, 0) << clean.err << clean.out;
   const json removed = json::parse(clean.out);
   EXPECT_FALSE(removed["preview"].get<bool>());
@@ -261,7 +249,7 @@ TEST_F(CleanCommandTest, ExitStatusesAndRefusalsAsATable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const RunResult r = run(c.args);
+    const ProgramRun r = run(c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_TRUE(std::regex_search(r.err, std::regex(c.err))) << r.err;
     if (c.status == 2) {
@@ -274,7 +262,7 @@ TEST_F(CleanCommandTest, ExitStatusesAndRefusalsAsATable) {
   {
     const auto held = pf::acquireInstanceLock(machine_);
     ASSERT_TRUE(held);
-    const RunResult r = run("clean --profile Nightly " + machineArg());
+    const ProgramRun r = run("clean --profile Nightly " + machineArg());
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(std::regex_search(r.err, std::regex("another Purgavia has the machine .* open"))) << r.err;
   }
@@ -289,7 +277,7 @@ TEST_F(CleanCommandTest, ExitStatusesAndRefusalsAsATable) {
     writeHostFile(machine_ + "/wineserver", name + "\n");
     ::mkdir((temporary / server).c_str(), 0700);
     FakeWineServer wine(temporary / server + "/lock");
-    const RunResult r = run("clean --profile Nightly " + machineArg(), "TMPDIR='" + folder + "'");
+    const ProgramRun r = run("clean --profile Nightly " + machineArg(), "TMPDIR='" + folder + "'");
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(std::regex_search(r.err, std::regex("Wine server is running.*purgavia --help"))) << r.err;
     ::unlink((machine_ + "/wineserver").c_str());
@@ -307,7 +295,7 @@ TEST_F(CleanCommandTest, ExitStatusesAndRefusalsAsATable) {
   if (std::system(("chattr +i '" + stuck + "' 2>/dev/null").c_str()) != 0) {
     GTEST_SKIP() << "this file system cannot make a file immutable";
   }
-  const RunResult r = run("clean --profile Nightly --json " + machineArg());
+  const ProgramRun r = run("clean --profile Nightly --json " + machineArg());
   (void)std::system(("chattr -i '" + stuck + "'").c_str());
   EXPECT_EQ(r.status, 1) << r.err;
   const json summary = json::parse(r.out);

@@ -11,27 +11,15 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
 namespace pgv {
 namespace {
 
-struct RunResult {
-  int status;
-  std::string out;
-  std::string err;
-};
-
 const std::string kProgram = std::string(PGV_BINARY_DIR) + "/purgavia";
 
-RunResult run(const std::string& args) {
-  test::TempDir scratch;
-  const std::string command = kProgram + " " + args + " >" + (scratch / "out") + " 2>" + (scratch / "err") +
-                              " </dev/null";
-  const int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::readHostFile(scratch / "out"),
-          test::readHostFile(scratch / "err")};
-}
+test::ProgramRun run(const std::string& args) { return test::runProgram(args); }
 
 TEST(CommandLineRun, HelpVersionAndWrongArgumentsExplainThemselves) {
   test::TempDir dir;
@@ -53,7 +41,7 @@ TEST(CommandLineRun, HelpVersionAndWrongArgumentsExplainThemselves) {
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.args);
-    const RunResult r = run(tc.args);
+    const test::ProgramRun r = run(tc.args);
     EXPECT_EQ(r.status, tc.status) << r.err;
     EXPECT_TRUE(std::regex_search(r.out, std::regex(tc.out))) << r.out;
     EXPECT_TRUE(std::regex_search(r.err, std::regex(tc.err))) << r.err;
@@ -91,7 +79,7 @@ TEST(CommandLineRun, ASecondStartLeadsToTheRunningOne) {
   }
   ASSERT_FALSE(first.empty()) << "the first start printed no address: " << firstText;
 
-  const RunResult second = run("--machine '" + machine + "' --no-browser");
+  const test::ProgramRun second = run("--machine '" + machine + "' --no-browser");
   ::kill(pid, SIGTERM);
   EXPECT_EQ(second.status, 0) << second.err;
   EXPECT_NE(second.out.find("Purgavia is already running at " + first.str()), std::string::npos) << second.out;

@@ -780,11 +780,16 @@ test('the Windows page previews what a clean would remove, "Clean now" removes i
   const temp = readdirSync(join(users, user, 'Local Settings')).find((name) => name.toLowerCase() === 'temp');
   const trace = join(users, user, 'Local Settings', temp, '~DF3A2B.tmp');
   assert.ok(existsSync(trace), trace);
+  // The demo's recycle bin: its files are listed one by one, and the bin keeps its desktop.ini.
+  const bin = join(machine, 'drive_c', 'RECYCLER', 'S-1-5-21-0-0-0-1000');
+  const binned = ['Dc1.doc', 'INFO2', join('Dc2', 'photo.jpg')];
+  for (const name of binned) assert.ok(existsSync(join(bin, name)), name);
   await usingProgram(machine, async (run, context, address) => {
     const page = await openPage(context, address);
     await goTo(page, 'Windows');
     await page.locator('#page').getByRole('button', { name: 'Select none' }).first().click();
     await checkbox(page, 'Temporary files').check();
+    await checkbox(page, 'Recycle bin').check();
     await page.locator('#page').getByRole('button', { name: 'Preview', exact: true }).click();
     const report = page.locator('section.report');
     await report.locator('h2', { hasText: 'What this clean would remove' }).waitFor();
@@ -792,8 +797,12 @@ test('the Windows page previews what a clean would remove, "Clean now" removes i
     await listed.waitFor();
     assert.match(await listed.innerText(), /\(2\.0 KB\)/);
     assert.match(await report.locator('.totals').innerText(), /items, /);
+    const binEntries = report.locator('li[data-kind="recycle bins"]');
+    assert.equal(await binEntries.count(), binned.length);
+    await binEntries.filter({ hasText: 'Dc1.doc' }).waitFor();
     await shot(page, '40-windows-preview');
     assert.ok(existsSync(trace), 'the preview removed nothing');
+    for (const name of binned) assert.ok(existsSync(join(bin, name)), `the preview left ${name}`);
 
     await report.getByRole('button', { name: 'Clean now' }).click();
     await report.locator('h2', { hasText: 'What the clean removed' }).waitFor();
@@ -801,6 +810,9 @@ test('the Windows page previews what a clean would remove, "Clean now" removes i
     await page.waitForFunction(() => document.body.dataset.idle === 'ready');
     await shot(page, '41-windows-summary');
     assert.equal(existsSync(trace), false);
+    assert.equal(await report.locator('li[data-kind="recycle bins"]').count(), binned.length);
+    for (const name of binned) assert.equal(existsSync(join(bin, name)), false, name);
+    assert.ok(existsSync(join(bin, 'desktop.ini')), 'the bin stays a bin');
     assert.deepEqual(page.problems, []);
   });
 });
