@@ -30,29 +30,41 @@ void splitGroup(const std::string& group, std::string& target, std::string& opti
 }
 
 // Appends text as a JSON string; runs of characters that need no escape go in at once.
+// The length of a character in a JSON string: 1, 2 for the short escapes, 6 for \u00XX.
+std::size_t escapedLength(char c) {
+  if (c == '"' || c == '\\' || c == '\n' || c == '\r' || c == '\t') return 2;
+  return static_cast<unsigned char>(c) < 0x20 ? 6 : 1;
+}
+
 void appendQuoted(std::string& out, std::string_view text) {
-  out += '"';
-  std::size_t plain = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) continue;
-    out.append(text.substr(plain, i - plain));
-    plain = i + 1;
+  // Measured first, then written in place: a path of many backslashes costs no append
+  // per backslash.
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::size_t length = 2;
+  for (const char c : text) length += escapedLength(c);
+  const std::size_t start = out.size();
+  out.resize(start + length);
+  char* to = out.data() + start;
+  *to++ = '"';
+  for (const char c : text) {
+    if (escapedLength(c) == 1) {
+      *to++ = c;
+      continue;
+    }
+    *to++ = '\\';
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"': *to++ = '"'; break;
+      case '\\': *to++ = '\\'; break;
+      case '\n': *to++ = 'n'; break;
+      case '\r': *to++ = 'r'; break;
+      case '\t': *to++ = 't'; break;
       default: {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-        out += escaped;
+        const auto byte = static_cast<unsigned char>(c);
+        for (const char digit : {'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xf]}) *to++ = digit;
       }
     }
   }
-  out.append(text.substr(plain));
-  out += '"';
+  *to = '"';
 }
 
 std::string quoted(const std::string& text) {

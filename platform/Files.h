@@ -132,6 +132,15 @@ class Files {
   [[nodiscard]] virtual Status findNames(std::string_view pattern, std::vector<FindEntry>& entries) {
     return find(pattern, entries);
   }
+  // find() without the hidden and system attributes where a backend keeps them apart from
+  // the file system's own metadata and reading them costs a look per entry (the portable
+  // backend's extended attribute): for a preview, whose outcome they cannot change (a
+  // clean clears them before it overwrites a file, and a preview writes nothing). Every
+  // other member of each entry is as find() gives it.
+  [[nodiscard]] virtual Status findWithoutStoredAttributes(std::string_view pattern,
+                                                           std::vector<FindEntry>& entries) {
+    return find(pattern, entries);
+  }
   // Whether find() may run on another thread while this Files serves other calls: true
   // for a backend over the operating system, false for a Files that keeps state of its own
   // unguarded (a preview's overlay).

@@ -2,6 +2,11 @@
 
 #include "engine/services/ModuleHelpers.h"
 
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+
 #include "engine/services/INI.h"
 #include "platform/Codepage.h"
 #include "platform/Platform.h"
@@ -17,9 +22,61 @@ std::string EngineMessageFile() {
   return p.system().programFolder() + (english ? "\\skin\\msgs.ini" : "\\skin\\msgsg.ini");
 }
 
+namespace {
+
+// The texts of one message file as read so far. A clean logs a line for each item it
+// removes: the file is looked at again at most once a second, and read again only when
+// it moved, or its size or time of last change differs.
+struct MessageTexts {
+  std::mutex lock;
+  std::string file;  // the Windows path, and the machine folder behind it
+  std::string hostPath;
+  std::uint64_t size = 0;
+  std::int64_t lastWrite = 0;
+  std::chrono::steady_clock::time_point lookedAt;
+  std::unordered_map<std::string, std::string> texts;
+};
+
+MessageTexts& messageTexts() {
+  static MessageTexts* texts = new MessageTexts;  // never destroyed: engines may log at exit
+  return *texts;
+}
+
+// Whether the texts read so far are still those of the file; when not, they are dropped.
+bool stillTheSame(MessageTexts& known, const std::string& file) {
+  const auto now = std::chrono::steady_clock::now();
+  platform::Files& files = platform::current().files();
+  const std::string hostPath = files.hostPath(file);
+  if (hostPath.empty()) return false;
+  if (known.file == file && known.hostPath == hostPath && now - known.lookedAt < std::chrono::seconds(1)) return true;
+  platform::FindEntry info;
+  if (files.fileInfo(file, info) != platform::status::Success) return false;
+  if (known.file != file || known.hostPath != hostPath || known.size != info.size ||
+      known.lastWrite != info.lastWriteUnix) {
+    known.texts.clear();
+    known.file = file;
+    known.hostPath = hostPath;
+    known.size = info.size;
+    known.lastWrite = info.lastWriteUnix;
+  }
+  known.lookedAt = now;
+  return true;
+}
+
+}  // namespace
+
 std::string EngineMessage(std::string_view key) {
-  INI ini;
-  return ini.GetFromINI(EngineMessageFile(), "QMR", std::string(key));
+  const std::string file = EngineMessageFile();
+  MessageTexts& known = messageTexts();
+  std::lock_guard<std::mutex> guard(known.lock);
+  if (!stillTheSame(known, file)) {
+    known.texts.clear();
+    known.file.clear();
+    return INI().GetFromINI(file, "QMR", std::string(key));
+  }
+  const auto [at, added] = known.texts.try_emplace(std::string(key));
+  if (added) at->second = INI().GetFromINI(file, "QMR", std::string(key));
+  return at->second;
 }
 
 std::string SpecialFolder(int csidl) {

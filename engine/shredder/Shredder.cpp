@@ -149,9 +149,10 @@ bool Shredder::shredInto(ShredBatch& batch, platform::Folder& folder, const std:
   if (folder.openForOverwrite(name, handle) != status::Success) return false;
   std::uint64_t size = info.size;
   if (handle->size(size) != status::Success) return false;
-  // The head pattern is written in full even over a shorter file, which grows to it.
+  // The head pattern is written in full even over a shorter file, which grows to it. A
+  // handle that keeps no bytes (a preview's) is given none, only the chance to stop.
   const std::uint64_t toWrite = std::max<std::uint64_t>(size, OverwritePattern::kHeadSize);
-  if (!overwrite(*handle, toWrite)) return false;
+  if (handle->keepsWrites() ? !overwrite(*handle, toWrite) : yieldStopped()) return false;
   batch.add({&folder, name, path}, std::move(handle), toWrite);
   return true;
 }

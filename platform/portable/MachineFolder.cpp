@@ -105,6 +105,8 @@ std::string MachineFolder::driveFolder(char letter) const {
       if (!target.empty() && (syscalls().lstat(target.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))) {
         target = realPath(link);
         seen.target = target;
+      } else if (!target.empty() && target != "/") {
+        return target;  // a folder itself, not a link: no second look needed
       }
     } else {
       target = realPath(link);
@@ -116,11 +118,88 @@ std::string MachineFolder::driveFolder(char letter) const {
 }
 
 std::vector<char> MachineFolder::driveLetters() const {
+  // One listing of dosdevices instead of a look for each of the 26 letters: only the
+  // links that are there are resolved.
+  std::array<bool, 26> present{};
+  DIR* dir = syscalls().opendir((root_ + "/dosdevices").c_str());
+  if (!dir) return {};
+  while (dirent* entry = syscalls().readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() != 2 || name[1] != ':') continue;
+    const int lower = std::tolower(static_cast<unsigned char>(name[0]));
+    if (lower >= 'a' && lower <= 'z') present[static_cast<std::size_t>(lower - 'a')] = true;
+  }
+  syscalls().closedir(dir);
   std::vector<char> letters;
   for (char c = 'a'; c <= 'z'; ++c) {
-    if (!driveFolder(c).empty()) letters.push_back(static_cast<char>(std::toupper(c)));
+    if (present[static_cast<std::size_t>(c - 'a')] && !driveFolder(c).empty()) {
+      letters.push_back(static_cast<char>(std::toupper(c)));
+    }
   }
   return letters;
+}
+
+// The component of a path inside an existing host folder: the name as spelled when it
+// exists, else an entry that matches it without regard to case, else the name as spelled
+// (a file or folder not made yet).
+std::string MachineFolder::entryIn(const std::string& folder, const std::string& name) {
+  std::string candidate = folder + "/" + name;
+  if (exists(candidate)) return candidate;
+  const std::string match = findNoCase(folder, name);
+  return match.empty() ? candidate : folder + "/" + match;
+}
+
+bool MachineFolder::walkFolders(const std::string& driveFolder, const std::vector<std::string>& parts,
+                                std::string& folder) {
+  std::string path = driveFolder;
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    std::string candidate = path + "/" + parts[i];
+    // A folder on the way that exists as spelled: one look at it.
+    if (!isDirectory(candidate)) {
+      if (!exists(candidate)) {
+        const std::string match = findNoCase(path, parts[i]);
+        if (match.empty()) return false;
+        candidate = path + "/" + match;
+      }
+      if (!isDirectory(candidate)) return false;
+    }
+    path = std::move(candidate);
+  }
+  folder = std::move(path);
+  return true;
+}
+
+// Most paths name folders that exist as spelled: then one look at the last folder on the
+// way tells that every folder above it exists too. A folder reached through names in
+// another case ("temp" for "Temp", as cleaners spell it) is remembered, and only looked
+// at again, the next time.
+bool MachineFolder::hostFolderOf(char drive, const std::string& driveFolder, const std::vector<std::string>& parts,
+                                 std::string& folder) const {
+  std::string spelled = driveFolder;
+  std::string key(1, drive);
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    spelled += '/';
+    spelled += parts[i];
+    key += '\\';
+    key += parts[i];
+  }
+  if (parts.size() < 2 || isDirectory(spelled)) {
+    folder = std::move(spelled);
+    return true;
+  }
+  {
+    const std::lock_guard<std::mutex> lock(foldersLock_);
+    if (const auto found = foldersFound_.find(key); found != foldersFound_.end() && isDirectory(found->second)) {
+      folder = found->second;
+      return true;
+    }
+  }
+  if (!walkFolders(driveFolder, parts, folder)) return false;
+  const std::lock_guard<std::mutex> lock(foldersLock_);
+  // Bounded: a long session walks many trees.
+  if (foldersFound_.size() >= kFoldersRemembered) foldersFound_.clear();
+  foldersFound_[key] = folder;
+  return true;
 }
 
 Status MachineFolder::resolve(std::string_view windowsPath, std::string& hostPath) const {
@@ -131,28 +210,15 @@ Status MachineFolder::resolve(std::string_view windowsPath, std::string& hostPat
   char drive = 0;
   std::vector<std::string> parts;
   if (!splitWindowsPath(windowsPath, drive, parts)) return status::InvalidName;
-  std::string path = driveFolder(drive);
-  if (path.empty()) return status::PathNotFound;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    const bool last = i + 1 == parts.size();
-    std::string candidate = path + "/" + parts[i];
-    // A folder on the way that exists as spelled: one look at it.
-    if (!last && isDirectory(candidate)) {
-      path = std::move(candidate);
-      continue;
-    }
-    if (!exists(candidate)) {
-      const std::string match = findNoCase(path, parts[i]);
-      if (!match.empty()) {
-        candidate = path + "/" + match;
-      } else if (!last) {
-        return status::PathNotFound;
-      }
-    }
-    if (!last && !isDirectory(candidate)) return status::PathNotFound;
-    path = std::move(candidate);
+  const std::string root = driveFolder(drive);
+  if (root.empty()) return status::PathNotFound;
+  if (parts.empty()) {
+    hostPath = root;
+    return status::Success;
   }
-  hostPath = std::move(path);
+  std::string folder;
+  if (!hostFolderOf(drive, root, parts, folder)) return status::PathNotFound;
+  hostPath = entryIn(folder, parts.back());
   return status::Success;
 }
 

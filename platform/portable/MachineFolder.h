@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Status.h"
@@ -67,9 +68,25 @@ class MachineFolder {
     std::string target;
   };
 
+  // The host folder of every part but the last, under a drive's folder; false when one
+  // of them is missing.
+  bool hostFolderOf(char drive, const std::string& driveFolder, const std::vector<std::string>& parts,
+                    std::string& folder) const;
+  // The same, one folder after the other, each as spelled or else in another case.
+  static bool walkFolders(const std::string& driveFolder, const std::vector<std::string>& parts,
+                          std::string& folder);
+  // The host path of a name in an existing folder, in the case it has there.
+  static std::string entryIn(const std::string& folder, const std::string& name);
+
+  static constexpr std::size_t kFoldersRemembered = 4096;
+
   std::string root_;
   mutable std::mutex linksLock_;
   mutable std::array<DriveLink, 26> links_;
+  // Folders found through names spelled in another case: the drive letter and the parts
+  // as given, joined by '\', to the host folder.
+  mutable std::mutex foldersLock_;
+  mutable std::unordered_map<std::string, std::string> foldersFound_;
 };
 
 }  // namespace pgv::platform::portable

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/Codepage.h"
 #include "platform/portable/PortableFolder.h"
@@ -39,20 +40,22 @@ Status missingStatus(const std::string& hostPath) {
 }
 
 
-bool isInvalidDosChar(char16_t c) {
+template <typename Char>
+bool isInvalidDosChar(Char c) {
   if (c > 0x7f) return true;
   static constexpr std::u16string_view kInvalid = u"*?<>|\"+=,;[] \x00e5~.";
-  return kInvalid.find(c) != std::u16string_view::npos;
+  return kInvalid.find(static_cast<char16_t>(c)) != std::u16string_view::npos;
 }
 
-bool isLegal8dot3(std::u16string_view name) {
+template <typename Char>
+bool isLegal8dot3(std::basic_string_view<Char> name) {
   static constexpr std::u16string_view kInvalid = u"*?<>|\"+=,;[] \x00e5:/\\";
   if (name.size() > 12) return false;
-  if (!name.empty() && name[0] == u'.') return name.size() == 1 || (name.size() == 2 && name[1] == u'.');
+  if (!name.empty() && name[0] == '.') return name.size() == 1 || (name.size() == 2 && name[1] == '.');
   int dot = -1;
   for (std::size_t i = 0; i < name.size(); ++i) {
-    if (name[i] > 0x7f || kInvalid.find(name[i]) != std::u16string_view::npos) return false;
-    if (name[i] == u'.') {
+    if (name[i] > 0x7f || kInvalid.find(static_cast<char16_t>(name[i])) != std::u16string_view::npos) return false;
+    if (name[i] == '.') {
       if (dot != -1) return false;
       dot = static_cast<int>(i);
     }
@@ -61,6 +64,45 @@ bool isLegal8dot3(std::u16string_view name) {
   if (dot > 8) return false;
   const auto extLength = static_cast<int>(name.size()) - dot;
   return extLength > 1 && extLength < 5;
+}
+
+// Wine's alias of a name given as UTF-16 code units, or as bytes when all of them are
+// ASCII (the same units then, without a conversion per entry of a listing).
+template <typename Char>
+std::string shortNameOf(std::basic_string_view<Char> name) {
+  if (name.empty() || isLegal8dot3(name)) return {};
+  const auto unit = [](Char c) { return static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c)); };
+  std::uint16_t hash = 0xbeef;
+  for (std::size_t i = 0; i + 1 < name.size(); ++i) {
+    hash = static_cast<std::uint16_t>((hash << 3) ^ (hash >> 5) ^ foldCase(unit(name[i])) ^
+                                      (foldCase(unit(name[i + 1])) << 8));
+  }
+  hash = static_cast<std::uint16_t>((hash << 3) ^ (hash >> 5) ^ foldCase(unit(name.back())));
+  std::size_t ext = std::string::npos;
+  for (std::size_t i = 1; i + 1 < name.size(); ++i) {
+    if (name[i] == '.') ext = i;
+  }
+  static constexpr char kHashChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
+  std::string out;
+  int left = 4;
+  for (std::size_t i = 0; left > 0 && i < name.size() && i != ext; --left, ++i) {
+    out += isInvalidDosChar(unit(name[i])) ? '_' : static_cast<char>(upperCase(unit(name[i])));
+  }
+  while (left-- >= 0) out += '~';
+  out += kHashChars[(hash >> 10) & 0x1f];
+  out += kHashChars[(hash >> 5) & 0x1f];
+  out += kHashChars[hash & 0x1f];
+  if (ext != std::string::npos) {
+    out += '.';
+    for (std::size_t i = ext + 1; i < name.size() && i < ext + 4; ++i) {
+      out += isInvalidDosChar(unit(name[i])) ? '_' : static_cast<char>(upperCase(unit(name[i])));
+    }
+  }
+  return out;
+}
+
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // The host path of the folder part of a pattern, and the mask.
@@ -83,34 +125,9 @@ PortableFiles::PortableFiles(const MachineFolder& machine, Registry* registry)
     : machine_(machine), registry_(registry) {}
 
 std::string PortableFiles::shortName(const std::string& longName) {
+  if (isAscii(longName)) return shortNameOf(std::string_view(longName));
   const std::u16string name = utf8ToUtf16(longName);
-  if (name.empty() || isLegal8dot3(name)) return {};
-  std::uint16_t hash = 0xbeef;
-  for (std::size_t i = 0; i + 1 < name.size(); ++i) {
-    hash = static_cast<std::uint16_t>((hash << 3) ^ (hash >> 5) ^ foldCase(name[i]) ^ (foldCase(name[i + 1]) << 8));
-  }
-  hash = static_cast<std::uint16_t>((hash << 3) ^ (hash >> 5) ^ foldCase(name.back()));
-  std::size_t ext = std::u16string::npos;
-  for (std::size_t i = 1; i + 1 < name.size(); ++i) {
-    if (name[i] == u'.') ext = i;
-  }
-  static constexpr char kHashChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
-  std::string out;
-  int left = 4;
-  for (std::size_t i = 0; left > 0 && i < name.size() && i != ext; --left, ++i) {
-    out += isInvalidDosChar(name[i]) ? '_' : static_cast<char>(upperCase(name[i]));
-  }
-  while (left-- >= 0) out += '~';
-  out += kHashChars[(hash >> 10) & 0x1f];
-  out += kHashChars[(hash >> 5) & 0x1f];
-  out += kHashChars[hash & 0x1f];
-  if (ext != std::u16string::npos) {
-    out += '.';
-    for (std::size_t i = ext + 1; i < name.size() && i < ext + 4; ++i) {
-      out += isInvalidDosChar(name[i]) ? '_' : static_cast<char>(upperCase(name[i]));
-    }
-  }
-  return out;
+  return shortNameOf(std::u16string_view(name));
 }
 
 bool PortableFiles::matchMask(std::u16string_view nameView, std::u16string_view maskView) {
@@ -150,14 +167,19 @@ bool PortableFiles::matchMask(std::u16string_view nameView, std::u16string_view 
 }
 
 Status PortableFiles::find(std::string_view pattern, std::vector<FindEntry>& entries) {
-  return list(pattern, entries, true);
+  return list(pattern, entries, Detail::Everything);
 }
 
 Status PortableFiles::findNames(std::string_view pattern, std::vector<FindEntry>& entries) {
-  return list(pattern, entries, false);
+  return list(pattern, entries, Detail::Names);
 }
 
-Status PortableFiles::list(std::string_view pattern, std::vector<FindEntry>& entries, bool details) {
+Status PortableFiles::findWithoutStoredAttributes(std::string_view pattern, std::vector<FindEntry>& entries) {
+  return list(pattern, entries, Detail::WithoutStoredAttributes);
+}
+
+Status PortableFiles::list(std::string_view pattern, std::vector<FindEntry>& entries, Detail detail) {
+  const bool details = detail != Detail::Names;
   entries.clear();
   std::string folderPart, mask;
   if (!splitPattern(pattern, folderPart, mask)) return status::FileNotFound;
@@ -192,7 +214,8 @@ Status PortableFiles::list(std::string_view pattern, std::vector<FindEntry>& ent
     entry.alternateName = alias;
     // The stored hidden and system attributes cost a look-up per entry: names alone skip it.
     entry.attributes = attributesOf(name, linkStat, targetOk ? &targetStat : nullptr) |
-                       (details ? storedDosAttributesAt(::dirfd(dir), d->d_name, folderSlash, linkStat) : 0);
+                       (detail == Detail::Everything ? storedDosAttributesAt(::dirfd(dir), d->d_name, folderSlash, linkStat)
+                                                     : 0);
     entry.size = S_ISREG(linkStat.st_mode) ? static_cast<std::uint64_t>(linkStat.st_size) : 0;
     entry.lastWriteUnix = linkStat.st_mtime;
     entries.push_back(std::move(entry));

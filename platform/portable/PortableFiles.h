@@ -33,6 +33,7 @@ class PortableFiles : public Files {
   Status diskFreeSpace(std::string_view root, DiskSpace& space) override;
   Status lastError() const override { return lastError_; }
   std::string hostPath(std::string_view path) override;
+  Status findWithoutStoredAttributes(std::string_view pattern, std::vector<FindEntry>& entries) override;
   // A listing touches no state of this object; the drive links' cache has its own lock.
   bool findsConcurrently() const override { return true; }
 
@@ -42,7 +43,9 @@ class PortableFiles : public Files {
   static bool matchMask(std::u16string_view name, std::u16string_view mask);
 
  private:
-  Status list(std::string_view pattern, std::vector<FindEntry>& entries, bool details);
+  // How much a listing tells of each entry.
+  enum class Detail { Names, WithoutStoredAttributes, Everything };
+  Status list(std::string_view pattern, std::vector<FindEntry>& entries, Detail detail);
   const MachineFolder& machine_;
   Registry* registry_;
   Status lastError_ = status::Success;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 #include "platform/Codepage.h"
 #include "platform/portable/Syscalls.h"
@@ -143,20 +144,29 @@ Status openForOverwriteAt(int folder, const char* name, int& fd) {
   return status::Success;
 }
 
-void sortInFindOrder(std::vector<FindEntry>& entries) {
-  // Windows order: "." and ".." first, then by upper-cased UTF-16 code units. The keys
-  // are made once per entry, not once per comparison.
+namespace {
+
+// Sorts entries by keys made once per entry, not once per comparison: "." and ".." first,
+// then by the upper-cased name.
+template <typename Upper>
+void sortByKeys(std::vector<FindEntry>& entries) {
   struct Key {
     int rank;
-    std::u16string upper;
+    Upper upper;
     std::size_t index;
   };
   std::vector<Key> keys;
   keys.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string& n = entries[i].name;
-    std::u16string upper = utf8ToUtf16(n);
-    for (char16_t& c : upper) c = upperCase(c);
+    Upper upper;
+    if constexpr (std::is_same_v<Upper, std::string>) {
+      upper = n;
+      for (char& c : upper) c = static_cast<char>(upperCase(static_cast<char16_t>(c)));
+    } else {
+      upper = utf8ToUtf16(n);
+      for (char16_t& c : upper) c = upperCase(c);
+    }
     keys.push_back({n == "." ? 0 : n == ".." ? 1 : 2, std::move(upper), i});
   }
   std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
@@ -167,6 +177,19 @@ void sortInFindOrder(std::vector<FindEntry>& entries) {
   sorted.reserve(entries.size());
   for (const Key& key : keys) sorted.push_back(std::move(entries[key.index]));
   entries = std::move(sorted);
+}
+
+}  // namespace
+
+void sortInFindOrder(std::vector<FindEntry>& entries) {
+  // Windows order: by upper-cased UTF-16 code units. Names all in ASCII compare the same
+  // by their bytes, without a UTF-16 copy of each.
+  const bool ascii = std::all_of(entries.begin(), entries.end(), [](const FindEntry& entry) {
+    return std::all_of(entry.name.begin(), entry.name.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  });
+  if (ascii) sortByKeys<std::string>(entries);
+  else sortByKeys<std::u16string>(entries);
 }
 
 }  // namespace pgv::platform::portable

@@ -88,7 +88,8 @@ void CleanRecorder::add(RecordKind kind, std::string path, std::uint64_t bytes, 
   }
   const auto index = static_cast<std::uint32_t>(records_.size());
   // Room for a clean of many files from the start: fewer moves of every record so far.
-  if (records_.capacity() == 0) records_.reserve(1024);
+  // Untouched room costs no memory: the pages are taken as records fill them.
+  if (records_.capacity() == 0) records_.reserve(kFirstRoom);
   records_.push_back(CleanRecord{group_, kind, std::move(path), bytes, items, outcome});
   withdrawn_.push_back(false);
   hashes_.push_back(hash);

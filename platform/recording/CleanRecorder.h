@@ -86,6 +86,7 @@ class CleanRecorder {
 
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  static constexpr std::size_t kFirstRoom = 16384;  // records
   // The index's hash of an item: its group (by the hash of its name), kind and path.
   static std::uint64_t hashOf(std::uint64_t groupHash, RecordKind kind, std::string_view path);
   static std::uint64_t groupHashOf(std::string_view group);

@@ -3,6 +3,11 @@
 #include "platform/recording/ListingPrefetch.h"
 
 namespace pgv::platform {
+namespace {
+
+constexpr int kReaders = 2;
+
+}  // namespace
 
 ListingPrefetch::~ListingPrefetch() {
   {
@@ -11,7 +16,7 @@ ListingPrefetch::~ListingPrefetch() {
     queue_.clear();
   }
   changed_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  for (std::thread& worker : workers_) worker.join();
 }
 
 void ListingPrefetch::request(std::vector<std::pair<std::string, std::string>> patternsAndKeys) {
@@ -22,7 +27,9 @@ void ListingPrefetch::request(std::vector<std::pair<std::string, std::string>> p
       if (!listings_.try_emplace(it->second).second) continue;  // asked for already
       queue_.push_front(std::move(*it));
     }
-    if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+    if (workers_.empty()) {
+      for (int i = 0; i < kReaders; ++i) workers_.emplace_back([this] { run(); });
+    }
   }
   changed_.notify_all();
 }
@@ -61,7 +68,7 @@ void ListingPrefetch::run() {
     listing.started = true;
     hold.unlock();
     std::vector<FindEntry> entries;
-    const Status status = files_.find(pattern, entries);
+    const Status status = files_.findWithoutStoredAttributes(pattern, entries);
     hold.lock();
     // The entry stays where it is until taken: take() waits for it, nothing erases it.
     Listing& finished = listings_[key];

@@ -6,9 +6,12 @@
 // the sub-folders can be read while the engines are still busy with the folder before:
 // the reading (a system call or two per entry) and the engines' work then overlap on two
 // processor cores, and the result is the listing the engines would have read themselves.
+// Reading a listing costs more than the engines' work on it, so two threads read: the
+// engines' thread waits less, and what waits does not hold a core.
 //
 // Only a Files whose find() may run beside its other calls is read ahead
-// (Files::findsConcurrently()).
+// (Files::findsConcurrently()). The listings are a preview's, without the stored hidden
+// and system attributes (Files::findWithoutStoredAttributes()).
 
 #include <condition_variable>
 #include <deque>
@@ -59,7 +62,7 @@ class ListingPrefetch {
   std::deque<std::pair<std::string, std::string>> queue_;  // pattern, key
   std::unordered_map<std::string, Listing> listings_;      // by key, from request to take
   bool stopping_ = false;
-  std::thread worker_;  // started by the first request
+  std::vector<std::thread> workers_;  // started by the first request
 };
 
 }  // namespace pgv::platform

@@ -64,7 +64,7 @@ Status RecordedFiles::diskListing(std::string_view pattern, const std::string& p
   }
   std::vector<FindEntry> entries;
   Status s = status::Success;
-  if (!readAhead_ || !readAhead_->take(patternKey, s, entries)) s = inner_.find(pattern, entries);
+  if (!readAhead_ || !readAhead_->take(patternKey, s, entries)) s = inner_.findWithoutStoredAttributes(pattern, entries);
   if (s != status::Success) return s;
   listing = &listings_.emplace(std::pmr::string(patternKey, &arena_), std::move(entries)).first->second;
   readAheadBelow(pattern, patternKey, *listing);
@@ -179,7 +179,13 @@ Status RecordedFiles::fileInfo(std::string_view path, FindEntry& info) {
 }
 
 Status RecordedFiles::previewInfo(std::string_view path, const std::string& key, FindEntry& info) {
-  const RemovalMarks::Located at = marks_.locate(key);
+  RemovalMarks::Located at;
+  return previewInfo(path, key, info, at);
+}
+
+Status RecordedFiles::previewInfo(std::string_view path, const std::string& key, FindEntry& info,
+                                  RemovalMarks::Located& at) {
+  at = marks_.locate(key);
   if (marks_.removed(at, key)) return status::FileNotFound;
   Status s = status::Success;
   if (at.entry != RemovalMarks::kNotListed) {
@@ -253,7 +259,8 @@ Status RecordedFiles::deleteFile(std::string_view path) {
 Status RecordedFiles::previewDelete(std::string_view path) {
   const std::string key = previewKey(path);
   FindEntry info;
-  if (const Status s = previewInfo(path, key, info); s != status::Success) return s;
+  RemovalMarks::Located at;
+  if (const Status s = previewInfo(path, key, info, at); s != status::Success) return s;
   const bool link = info.attributes & attr::ReparsePoint;
   if ((info.attributes & attr::Directory) && !link) return status::AccessDenied;
   if ((info.attributes & attr::ReadOnly) && !link) {
@@ -261,7 +268,7 @@ Status RecordedFiles::previewDelete(std::string_view path) {
     return status::AccessDenied;
   }
   recorder_.add(RecordKind::File, std::string(path), info.size, status::Success);
-  marks_.remove(key, link && (info.attributes & attr::Directory));
+  marks_.remove(at, key, link && (info.attributes & attr::Directory));
   return status::Success;
 }
 

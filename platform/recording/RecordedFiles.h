@@ -4,7 +4,9 @@
 // Perform mode: every call goes to the inner Files; deletions of files and folders are
 // recorded with their size (as it was before a shred overwrote the file) and outcome.
 //
-// Preview mode: nothing reaches the disk. A deletion or removal is checked the way the
+// Preview mode: nothing reaches the disk. Listings leave out the stored hidden and system
+// attributes (Files::findWithoutStoredAttributes), which cannot change what a clean
+// removes. A deletion or removal is checked the way the
 // file system would check it (a missing file, a folder given to deleteFile, a read-only
 // file, a folder that still holds something), recorded and reported as done, and from
 // then on the item is gone for every later call of the same preview (listings, attributes,
@@ -66,6 +68,8 @@ class RecordedFiles : public Files {
   bool holdsVisibleEntries(std::string_view folder);
   // Preview: fileInfo() of a path whose key is known.
   Status previewInfo(std::string_view path, const std::string& key, FindEntry& info);
+  // The same, telling where the path was located among the marks.
+  Status previewInfo(std::string_view path, const std::string& key, FindEntry& info, RemovalMarks::Located& at);
   Status previewDelete(std::string_view path);
   Status previewRemoveDirectory(std::string_view path);
   Status previewOpen(std::string_view path, OpenMode mode, std::unique_ptr<FileHandle>& file);

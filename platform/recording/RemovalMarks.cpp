@@ -105,9 +105,8 @@ bool RemovalMarks::removed(const Located& at, std::string_view key) const {
   return underRemovedLink(key);
 }
 
-void RemovalMarks::remove(std::string_view key, bool linkToFolder) {
+void RemovalMarks::remove(const Located& at, std::string_view key, bool linkToFolder) {
   if (linkToFolder) removedLinks_->emplace(key);
-  const Located at = locate(key);
   if (at.entry != kNotListed) {
     if (!at.folder->removed[at.entry]) {
       at.folder->removed[at.entry] = true;

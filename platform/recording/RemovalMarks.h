@@ -59,7 +59,9 @@ class RemovalMarks {
   bool removed(const Located& at, std::string_view key) const;
   bool removed(std::string_view key) { return removed(locate(key), key); }
   // Marks a path removed; a link to a folder takes what lies below it along.
-  void remove(std::string_view key, bool linkToFolder);
+  void remove(std::string_view key, bool linkToFolder) { remove(locate(key), key, linkToFolder); }
+  // The same for a path located already.
+  void remove(const Located& at, std::string_view key, bool linkToFolder);
   // A folder made again where it was removed is there again (what was inside stays removed).
   void restore(std::string_view key);
 
