@@ -29,16 +29,15 @@ void splitGroup(const std::string& group, std::string& target, std::string& opti
   if (group == "_root.HomePage") target = "Internet Explorer";
 }
 
-// Appends text as a JSON string; runs of characters that need no escape go in at once.
 // The length of a character in a JSON string: 1, 2 for the short escapes, 6 for \u00XX.
 std::size_t escapedLength(char c) {
   if (c == '"' || c == '\\' || c == '\n' || c == '\r' || c == '\t') return 2;
   return static_cast<unsigned char>(c) < 0x20 ? 6 : 1;
 }
 
+// Appends text as a JSON string. Measured first, then written in place: a path of many
+// backslashes costs no append per backslash.
 void appendQuoted(std::string& out, std::string_view text) {
-  // Measured first, then written in place: a path of many backslashes costs no append
-  // per backslash.
   static constexpr char kHex[] = "0123456789abcdef";
   std::size_t length = 2;
   for (const char c : text) length += escapedLength(c);

@@ -61,7 +61,7 @@ std::string lastComponent(const std::string& path) {
 }
 
 // A shortcut is only deleted: any path whose last three characters are "lnk".
-bool isShortcut(const std::string& path) {
+bool isShortcut(std::string_view path) {
   return path.size() >= 3 && platform::equalsNoCase(path.substr(path.size() - 3), "lnk");
 }
 
@@ -134,8 +134,8 @@ std::int32_t Shredder::FileShred(const std::string& file) {
   return length;
 }
 
-bool Shredder::shredInto(ShredBatch& batch, platform::Folder& folder, const std::string& name,
-                         const std::string& path, const platform::FindEntry& info) {
+bool Shredder::shredInto(ShredBatch& batch, platform::Folder& folder, const std::string& name, std::string path,
+                         const platform::FindEntry& info) {
   // A link is removed as a link; what it points at is none of this shred's business.
   if (info.attributes & attr::ReparsePoint) return folder.deleteFile(name) == status::Success;
   if (isShortcut(path)) {
@@ -153,7 +153,7 @@ bool Shredder::shredInto(ShredBatch& batch, platform::Folder& folder, const std:
   // handle that keeps no bytes (a preview's) is given none, only the chance to stop.
   const std::uint64_t toWrite = std::max<std::uint64_t>(size, OverwritePattern::kHeadSize);
   if (handle->keepsWrites() ? !overwrite(*handle, toWrite) : yieldStopped()) return false;
-  batch.add({&folder, name, path}, std::move(handle), toWrite);
+  batch.add({&folder, name, std::move(path)}, std::move(handle), toWrite);
   return true;
 }
 
@@ -182,8 +182,8 @@ bool Shredder::finish(ShredBatch& batch) {
   const std::size_t count = batch.size();
   std::vector<std::string> deleted;
   deleted.reserve(count);
-  for (const ShredBatch::Item& item : batch.flushAndClose(files())) {
-    if (deleteShredded(item)) deleted.push_back(item.path);
+  for (ShredBatch::Item& item : batch.flushAndClose(files())) {
+    if (deleteShredded(item)) deleted.push_back(std::move(item.path));
   }
   const bool allDeleted = deleted.size() == count;
   try {

@@ -50,7 +50,7 @@ class Shredder : public pgv::Shredder {
   // Overwrites the file name of folder (path is its full path) and adds it to batch, or
   // removes a shortcut or link at once. False when the file stays (not overwritten, or a
   // link or shortcut that could not be removed).
-  bool shredInto(ShredBatch& batch, platform::Folder& folder, const std::string& name, const std::string& path,
+  bool shredInto(ShredBatch& batch, platform::Folder& folder, const std::string& name, std::string path,
                  const platform::FindEntry& info);
   bool overwrite(platform::FileHandle& file, std::uint64_t length);
   // Flushes the batch, then deletes and reports each of its files, and logs them. True

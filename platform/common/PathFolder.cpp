@@ -28,20 +28,33 @@ class PathFolder : public Folder {
     return status::Success;
   }
   Status openFolder(std::string_view name, std::unique_ptr<Folder>& folder) override {
-    return files_.openFolder(childPath(path_, name), folder);
+    return files_.openFolder(child(name), folder);
   }
   Status openForOverwrite(std::string_view name, std::unique_ptr<FileHandle>& file) override {
-    return files_.open(childPath(path_, name), OpenMode::OverwriteExisting, file);
+    return files_.open(child(name), OpenMode::OverwriteExisting, file);
   }
   Status setAttributes(std::string_view name, std::uint32_t attributes) override {
-    return files_.setAttributes(childPath(path_, name), attributes);
+    return files_.setAttributes(child(name), attributes);
   }
-  Status deleteFile(std::string_view name) override { return files_.deleteFile(childPath(path_, name)); }
-  Status removeDirectory(std::string_view name) override { return files_.removeDirectory(childPath(path_, name)); }
+  Status deleteFile(std::string_view name) override { return files_.deleteFile(child(name)); }
+  Status removeDirectory(std::string_view name) override { return files_.removeDirectory(child(name)); }
 
  private:
+  // The path of an entry, made in one buffer that every call reuses (Files keeps no path
+  // it is given): a walk of many files makes no new string for each.
+  std::string_view child(std::string_view name) {
+    if (childPath_.empty()) childPath_ = childPath(path_, "");
+    childPath_.resize(folderLength());
+    childPath_ += name;
+    return childPath_;
+  }
+  std::size_t folderLength() const {
+    return path_.empty() || path_.back() == '\\' || path_.back() == '/' ? path_.size() : path_.size() + 1;
+  }
+
   Files& files_;
   std::string path_;
+  std::string childPath_;
 };
 
 }  // namespace

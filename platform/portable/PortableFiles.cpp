@@ -40,22 +40,42 @@ Status missingStatus(const std::string& hostPath) {
 }
 
 
+// A set of ASCII characters, looked up by one bit test rather than a search.
+struct AsciiSet {
+  std::uint64_t bits[2] = {0, 0};
+  constexpr explicit AsciiSet(std::string_view members) {
+    for (const char c : members) bits[static_cast<unsigned char>(c) >> 6] |= 1ull << (static_cast<unsigned char>(c) & 63);
+  }
+  constexpr bool holds(char16_t c) const { return c < 0x80 && ((bits[c >> 6] >> (c & 63)) & 1); }
+};
+
+// Characters an 8.3 name cannot hold (besides those above 0x7f, U+00E5 among them), and
+// those an alias replaces by '_'.
+constexpr AsciiSet kNotIn8dot3{std::string_view("*?<>|\"+=,;[] :/\\")};
+constexpr AsciiSet kReplacedInAlias{std::string_view("*?<>|\"+=,;[] ~.")};
+
+// Case folding of one code unit: inline for ASCII, where most names live.
+char16_t foldUnit(char16_t c) { return c < 0x80 ? static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c + 32 : c) : foldCase(c); }
+char16_t upperUnit(char16_t c) {
+  return c < 0x80 ? static_cast<char16_t>(c >= 'a' && c <= 'z' ? c - 32 : c) : upperCase(c);
+}
+
+bool isInvalidDosChar(char16_t c) { return c > 0x7f || kReplacedInAlias.holds(c); }
+
 template <typename Char>
-bool isInvalidDosChar(Char c) {
-  if (c > 0x7f) return true;
-  static constexpr std::u16string_view kInvalid = u"*?<>|\"+=,;[] \x00e5~.";
-  return kInvalid.find(static_cast<char16_t>(c)) != std::u16string_view::npos;
+char16_t unitOf(Char c) {
+  return static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c));
 }
 
 template <typename Char>
 bool isLegal8dot3(std::basic_string_view<Char> name) {
-  static constexpr std::u16string_view kInvalid = u"*?<>|\"+=,;[] \x00e5:/\\";
   if (name.size() > 12) return false;
   if (!name.empty() && name[0] == '.') return name.size() == 1 || (name.size() == 2 && name[1] == '.');
   int dot = -1;
   for (std::size_t i = 0; i < name.size(); ++i) {
-    if (name[i] > 0x7f || kInvalid.find(static_cast<char16_t>(name[i])) != std::u16string_view::npos) return false;
-    if (name[i] == '.') {
+    const char16_t c = unitOf(name[i]);
+    if (c > 0x7f || kNotIn8dot3.holds(c)) return false;
+    if (c == u'.') {
       if (dot != -1) return false;
       dot = static_cast<int>(i);
     }
@@ -71,13 +91,12 @@ bool isLegal8dot3(std::basic_string_view<Char> name) {
 template <typename Char>
 std::string shortNameOf(std::basic_string_view<Char> name) {
   if (name.empty() || isLegal8dot3(name)) return {};
-  const auto unit = [](Char c) { return static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c)); };
   std::uint16_t hash = 0xbeef;
   for (std::size_t i = 0; i + 1 < name.size(); ++i) {
-    hash = static_cast<std::uint16_t>((hash << 3) ^ (hash >> 5) ^ foldCase(unit(name[i])) ^
-                                      (foldCase(unit(name[i + 1])) << 8));
+    hash = static_cast<std::uint16_t>((hash << 3) ^ (hash >> 5) ^ foldUnit(unitOf(name[i])) ^
+                                      (foldUnit(unitOf(name[i + 1])) << 8));
   }
-  hash = static_cast<std::uint16_t>((hash << 3) ^ (hash >> 5) ^ foldCase(unit(name.back())));
+  hash = static_cast<std::uint16_t>((hash << 3) ^ (hash >> 5) ^ foldUnit(unitOf(name.back())));
   std::size_t ext = std::string::npos;
   for (std::size_t i = 1; i + 1 < name.size(); ++i) {
     if (name[i] == '.') ext = i;
@@ -86,7 +105,8 @@ std::string shortNameOf(std::basic_string_view<Char> name) {
   std::string out;
   int left = 4;
   for (std::size_t i = 0; left > 0 && i < name.size() && i != ext; --left, ++i) {
-    out += isInvalidDosChar(unit(name[i])) ? '_' : static_cast<char>(upperCase(unit(name[i])));
+    const char16_t c = unitOf(name[i]);
+    out += isInvalidDosChar(c) ? '_' : static_cast<char>(upperUnit(c));
   }
   while (left-- >= 0) out += '~';
   out += kHashChars[(hash >> 10) & 0x1f];
@@ -95,7 +115,8 @@ std::string shortNameOf(std::basic_string_view<Char> name) {
   if (ext != std::string::npos) {
     out += '.';
     for (std::size_t i = ext + 1; i < name.size() && i < ext + 4; ++i) {
-      out += isInvalidDosChar(unit(name[i])) ? '_' : static_cast<char>(upperCase(unit(name[i])));
+      const char16_t c = unitOf(name[i]);
+      out += isInvalidDosChar(c) ? '_' : static_cast<char>(upperUnit(c));
     }
   }
   return out;

@@ -110,6 +110,7 @@ Status RecordedFiles::listVisible(std::string_view pattern, std::vector<FindEntr
   // A whole listing: its entries are marked in their folder.
   const RemovalMarks::Folder* folder =
       listing != &names && pattern.ends_with("\\*") ? &marks_.enter(folderKey, *listing) : nullptr;
+  const bool attributesChangedHere = attributeFolders_.find(std::string_view(folderKey)) != attributeFolders_.end();
   std::string key;
   for (std::uint32_t i = 0; i < listing->size(); ++i) {
     const FindEntry& entry = (*listing)[i];
@@ -120,7 +121,7 @@ Status RecordedFiles::listVisible(std::string_view pattern, std::vector<FindEntr
     if (folder) {
       if (folder->removedEntry(i)) continue;
       entries.push_back(entry);
-      if (attributes_.empty()) continue;
+      if (!attributesChangedHere) continue;
       key.assign(folderKey);
       key += '\\';
       appendPreviewKey(key, entry.name);
@@ -134,6 +135,7 @@ Status RecordedFiles::listVisible(std::string_view pattern, std::vector<FindEntr
         listed_->emplace(std::pmr::string(key, &arena_), Seen{entry.attributes, entry.size, entry.lastWriteUnix});
       }
       entries.push_back(entry);
+      if (!attributesChangedHere) continue;
     }
     if (const auto changed = attributes_.find(key); changed != attributes_.end()) {
       entries.back().attributes = changed->second | (entry.attributes & (attr::Directory | attr::ReparsePoint));
@@ -219,7 +221,9 @@ Status RecordedFiles::setAttributes(std::string_view path, std::uint32_t attribu
   }
   FindEntry info;
   if (const Status s = fileInfo(path, info); s != status::Success) return s;
-  attributes_[previewKey(path)] = attributes == attr::Normal ? 0 : attributes;
+  std::string key = previewKey(path);
+  attributeFolders_.emplace(folderOf(key));
+  attributes_[std::move(key)] = attributes == attr::Normal ? 0 : attributes;
   return status::Success;
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Files.h"
@@ -82,6 +83,9 @@ class RecordedFiles : public Files {
   // Preview: what this preview removed, and the attributes it set.
   RemovalMarks marks_;
   std::map<std::string, std::uint32_t> attributes_;
+  // The folders (by key) that hold a path whose attributes this preview set: a listing of
+  // any other folder shows its entries' attributes as they are.
+  std::unordered_set<std::string, KeyHash, std::equal_to<>> attributeFolders_;
   std::pmr::monotonic_buffer_resource arena_;
   // Preview: what the listings of parts of folders ("*.tmp") showed of each entry (whole
   // listings are kept in listings_ and found through marks_). A preview never changes the

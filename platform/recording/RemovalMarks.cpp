@@ -2,6 +2,8 @@
 
 #include "platform/recording/RemovalMarks.h"
 
+#include <new>
+
 namespace pgv::platform {
 namespace {
 
@@ -32,16 +34,16 @@ void appendPreviewKey(std::string& key, std::string_view name) {
 
 RemovalMarks::Folder* RemovalMarks::folder(std::string_view folderKey) {
   if (lastFolder_ && lastFolderKey_ == folderKey) return lastFolder_;
-  const auto found = folders_.find(folderKey);
-  if (found == folders_.end()) return nullptr;
-  lastFolder_ = found->second.get();
+  const auto found = folders_->find(folderKey);
+  if (found == folders_->end()) return nullptr;
+  lastFolder_ = found->second;
   lastFolderKey_.assign(folderKey);
   return lastFolder_;
 }
 
 RemovalMarks::Located RemovalMarks::locate(std::string_view key) {
   const auto cut = key.find_last_of('\\');
-  if (cut == std::string_view::npos || folders_.empty()) return {};
+  if (cut == std::string_view::npos || folders_->empty()) return {};
   Folder* listed = folder(key.substr(0, cut));
   if (!listed) return {};
   const auto found = listed->byName.find(key.substr(cut + 1));
@@ -51,7 +53,7 @@ RemovalMarks::Located RemovalMarks::locate(std::string_view key) {
 
 RemovalMarks::Folder& RemovalMarks::enter(std::string_view folderKey, const std::vector<FindEntry>& listing) {
   if (Folder* known = folder(folderKey)) return *known;
-  auto state = std::make_unique<Folder>();
+  Folder* state = ::new (arena_.allocate(sizeof(Folder), alignof(Folder))) Folder(&arena_);
   state->listing = &listing;
   state->same.resize(listing.size());
   state->removed.assign(listing.size(), false);
@@ -66,7 +68,7 @@ RemovalMarks::Folder& RemovalMarks::enter(std::string_view folderKey, const std:
     if (isDotEntry(listing[i].name)) continue;
     name.clear();
     appendPreviewKey(name, listing[i].name);
-    const auto [at, fresh] = state->byName.try_emplace(name, i);
+    const auto [at, fresh] = state->byName.try_emplace(std::pmr::string(name, &arena_), i);
     if (!fresh) {
       state->same[i] = at->second;
       continue;
@@ -81,11 +83,10 @@ RemovalMarks::Folder& RemovalMarks::enter(std::string_view folderKey, const std:
       ++state->removedNames;
     }
   }
-  Folder& entered = *state;
-  folders_.emplace(std::string(folderKey), std::move(state));
-  lastFolder_ = &entered;
+  folders_->emplace(std::pmr::string(folderKey, &arena_), state);
+  lastFolder_ = state;
   lastFolderKey_.assign(folderKey);
-  return entered;
+  return *state;
 }
 
 bool RemovalMarks::underRemovedLink(std::string_view key) const {

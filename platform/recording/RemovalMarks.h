@@ -10,7 +10,6 @@
 // once empty, when everything below it was marked on its own before.
 
 #include <cstdint>
-#include <memory>
 #include <memory_resource>
 #include <string>
 #include <string_view>
@@ -30,12 +29,14 @@ void appendPreviewKey(std::string& key, std::string_view name);
 class RemovalMarks {
  public:
   // A folder as its whole listing ("*") showed it, and which of its entries are removed.
+  // Made in the marks' arena and never taken apart (see ArenaTable.h).
   struct Folder {
+    explicit Folder(std::pmr::memory_resource* arena) : byName(arena), same(arena), removed(arena) {}
     const std::vector<FindEntry>* listing = nullptr;  // kept by the caller for the preview's life
-    std::unordered_map<std::string, std::uint32_t, KeyHash, std::equal_to<>> byName;  // key of a name -> entry
+    ArenaKeyMap<std::uint32_t> byName;                // key of a name -> entry
     // Per entry, the entry whose mark it shares: names that differ only in case are one.
-    std::vector<std::uint32_t> same;
-    std::vector<bool> removed;  // per entry (of the entry it shares its mark with)
+    std::pmr::vector<std::uint32_t> same;
+    std::pmr::vector<bool> removed;  // per entry (of the entry it shares its mark with)
     std::uint32_t names = 0;    // distinct names, "." and ".." not counted
     std::uint32_t removedNames = 0;
 
@@ -71,7 +72,7 @@ class RemovalMarks {
   std::pmr::monotonic_buffer_resource arena_;
   InArena<ArenaKeySet> removedPaths_{&arena_};  // paths of folders not listed whole
   InArena<ArenaKeySet> removedLinks_{&arena_};  // links to folders among all removed
-  std::unordered_map<std::string, std::unique_ptr<Folder>, KeyHash, std::equal_to<>> folders_;
+  InArena<ArenaKeyMap<Folder*>> folders_{&arena_};
   Folder* lastFolder_ = nullptr;  // the folder looked up last, and its key
   std::string lastFolderKey_;
   // How many paths were removed in each folder before it was listed whole.

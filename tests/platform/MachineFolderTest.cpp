@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "tests/support/TempDir.h"
 
 namespace pgv::platform::portable {
@@ -40,6 +42,26 @@ TEST_F(MachineFolderTest, ResolvesPathsWithoutRegardToCase) {
     ASSERT_EQ(machine.resolve(tc.windows, host), status::Success);
     EXPECT_EQ(host, tc.host);
   }
+}
+
+// A folder reached through a name in another case is remembered, but never trusted once
+// it is gone: a folder made in its place, or one spelled exactly as asked, is found.
+TEST_F(MachineFolderTest, AFolderFoundInAnotherCaseIsFoundAgainWhenItChanges) {
+  MachineFolder machine(dir.path());
+  const std::string c = machine.driveFolder('c');
+  std::string host;
+  ASSERT_EQ(machine.resolve("C:\\windows\\system32\\kernel32.dll", host), status::Success);
+  EXPECT_EQ(host, c + "/Windows/System32/kernel32.dll");
+  ASSERT_EQ(::rename((c + "/Windows").c_str(), (c + "/Windows.old").c_str()), 0);
+  EXPECT_EQ(machine.resolve("C:\\windows\\system32\\kernel32.dll", host), status::PathNotFound);
+  test::writeHostFile(c + "/WINDOWS/SYSTEM32/kernel32.dll", "x");
+  ASSERT_EQ(machine.resolve("C:\\windows\\system32\\kernel32.dll", host), status::Success);
+  EXPECT_EQ(host, c + "/WINDOWS/SYSTEM32/kernel32.dll");
+  test::writeHostFile(c + "/windows/system32/kernel32.dll", "x");
+  ASSERT_EQ(machine.resolve("C:\\windows\\system32\\kernel32.dll", host), status::Success);
+  EXPECT_EQ(host, c + "/windows/system32/kernel32.dll");
+  ASSERT_EQ(machine.resolve("C:\\windows\\system32\\NEW.dll", host), status::Success);
+  EXPECT_EQ(host, c + "/windows/system32/NEW.dll");
 }
 
 TEST_F(MachineFolderTest, RefusesWhatDoesNotResolve) {

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "tests/support/TempDir.h"
 
 namespace pgv::platform::portable {
@@ -93,6 +95,38 @@ TEST_F(PortableFilesTest, FindNamesAgreesWithFind) {
   }
   std::vector<FindEntry> entries;
   EXPECT_EQ(files->findNames("C:\\nowhere\\*", entries), status::PathNotFound);
+}
+
+// A preview's listing leaves out only the hidden and system attributes kept beside a file.
+TEST_F(PortableFilesTest, FindWithoutStoredAttributesDiffersOnlyInThem) {
+  for (const char* name : {"plain.txt", "hidden.txt", "system.dll", "readonly.txt", "long name.txt"}) {
+    touch(std::string("attrs/") + name);
+  }
+  ::mkdir((dir / "drive_c/attrs/Sub").c_str(), 0755);
+  ASSERT_EQ(files->setAttributes("C:\\attrs\\hidden.txt", attr::Hidden), status::Success);
+  ASSERT_EQ(files->setAttributes("C:\\attrs\\system.dll", attr::System | attr::Hidden), status::Success);
+  ASSERT_EQ(files->setAttributes("C:\\attrs\\readonly.txt", attr::ReadOnly), status::Success);
+  ASSERT_EQ(files->setAttributes("C:\\attrs\\Sub", attr::Hidden), status::Success);
+  constexpr std::uint32_t kStored = attr::Hidden | attr::System;
+  for (const char* pattern : {"C:\\attrs\\*", "C:\\attrs\\*.txt"}) {
+    SCOPED_TRACE(pattern);
+    std::vector<FindEntry> full, light;
+    ASSERT_EQ(files->find(pattern, full), status::Success);
+    ASSERT_EQ(files->findWithoutStoredAttributes(pattern, light), status::Success);
+    ASSERT_EQ(light.size(), full.size());
+    for (std::size_t i = 0; i < full.size(); ++i) {
+      SCOPED_TRACE(full[i].name);
+      EXPECT_EQ(light[i].name, full[i].name);
+      EXPECT_EQ(light[i].alternateName, full[i].alternateName);
+      EXPECT_EQ(light[i].attributes & kStored, 0u);
+      EXPECT_EQ(light[i].attributes, full[i].attributes & ~kStored);
+      EXPECT_EQ(light[i].size, full[i].size);
+      EXPECT_EQ(light[i].lastWriteUnix, full[i].lastWriteUnix);
+    }
+    const auto hidden = std::find_if(full.begin(), full.end(), [](const FindEntry& e) { return e.name == "hidden.txt"; });
+    ASSERT_NE(hidden, full.end());
+    EXPECT_TRUE(hidden->attributes & attr::Hidden);
+  }
 }
 
 TEST_F(PortableFilesTest, DeleteFollowsWindowsRules) {

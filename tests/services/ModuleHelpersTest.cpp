@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "tests/support/TestMachine.h"
 
 namespace pgv::engine {
@@ -54,6 +57,25 @@ TEST(ModuleHelpers, WithoutItsOwnSettingTheEngineFollowsTheProgramsLanguage) {
     }
     EXPECT_EQ(EngineMessage("msg15"), tc.text);
   }
+}
+
+// A clean logs a line per item and reads the message file once for all of them; a file
+// that changed, or another machine's, is read again.
+TEST(ModuleHelpers, EngineMessagesFollowAChangedFileAndAnotherMachine) {
+  test::TestMachine first;
+  writeMessageFiles(first);
+  EXPECT_EQ(EngineMessage("msg15"), "Deleted");
+  test::writeHostFile(first.hostC("Program Files/Purgavia/skin/msgs.ini"), "[QMR]\r\nmsg15=Shredded\r\n");
+  // The file is looked at again at most once a second.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  EXPECT_EQ(EngineMessage("msg15"), "Shredded");
+  {
+    test::TestMachine second;
+    test::writeHostFile(second.hostC("Program Files/Purgavia/skin/msgs.ini"), "[QMR]\r\nmsg15=Removed\r\n");
+    EXPECT_EQ(EngineMessage("msg15"), "Removed");
+  }
+  test::TestMachine third;  // no message file at all
+  EXPECT_EQ(EngineMessage("msg15"), "");
 }
 
 }  // namespace
