@@ -37,9 +37,10 @@ struct MessageTexts {
   std::unordered_map<std::string, std::string> texts;
 };
 
+// Goes with the engine library when it is unloaded.
 MessageTexts& messageTexts() {
-  static MessageTexts* texts = new MessageTexts;  // never destroyed: engines may log at exit
-  return *texts;
+  static MessageTexts texts;
+  return texts;
 }
 
 // Whether the texts read so far are still those of the file; when not, they are dropped.

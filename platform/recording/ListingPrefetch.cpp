@@ -5,7 +5,9 @@
 namespace pgv::platform {
 namespace {
 
-constexpr int kReaders = 2;
+// Two readers where there are two cores or more; on one, a reader beside the engines only
+// takes turns with them.
+unsigned readerCount() { return std::thread::hardware_concurrency() >= 2 ? 2 : 1; }
 
 }  // namespace
 
@@ -28,7 +30,7 @@ void ListingPrefetch::request(std::vector<std::pair<std::string, std::string>> p
       queue_.push_front(std::move(*it));
     }
     if (workers_.empty()) {
-      for (int i = 0; i < kReaders; ++i) workers_.emplace_back([this] { run(); });
+      for (unsigned i = readerCount(); i > 0; --i) workers_.emplace_back([this] { run(); });
     }
   }
   changed_.notify_all();

@@ -6,8 +6,8 @@
 // the sub-folders can be read while the engines are still busy with the folder before:
 // the reading (a system call or two per entry) and the engines' work then overlap on two
 // processor cores, and the result is the listing the engines would have read themselves.
-// Reading a listing costs more than the engines' work on it, so two threads read: the
-// engines' thread waits less, and what waits does not hold a core.
+// Reading a listing costs more than the engines' work on it, so two threads read where
+// there are two cores or more: the engines' thread waits less.
 //
 // Only a Files whose find() may run beside its other calls is read ahead
 // (Files::findsConcurrently()). The listings are a preview's, without the stored hidden

@@ -177,7 +177,8 @@ std::uint32_t RecordedFiles::attributes(std::string_view path) {
 
 Status RecordedFiles::fileInfo(std::string_view path, FindEntry& info) {
   if (!recorder_.preview()) return inner_.fileInfo(path, info);
-  return previewInfo(path, previewKey(path), info);
+  assignPreviewKey(infoKey_, path);
+  return previewInfo(path, infoKey_, info);
 }
 
 Status RecordedFiles::previewInfo(std::string_view path, const std::string& key, FindEntry& info) {
@@ -261,7 +262,8 @@ Status RecordedFiles::deleteFile(std::string_view path) {
 }
 
 Status RecordedFiles::previewDelete(std::string_view path) {
-  const std::string key = previewKey(path);
+  std::string& key = deleteKey_;
+  assignPreviewKey(key, path);
   FindEntry info;
   RemovalMarks::Located at;
   if (const Status s = previewInfo(path, key, info, at); s != status::Success) return s;

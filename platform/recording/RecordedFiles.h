@@ -101,6 +101,10 @@ class RecordedFiles : public Files {
   ArenaKeyMap<std::vector<FindEntry>> listings_{&arena_};
   // Preview: the sub-folders' listings read ahead, where the inner Files allows it.
   std::unique_ptr<ListingPrefetch> readAhead_;
+  // The keys fileInfo() and a deletion make, in strings kept from one call to the next
+  // (neither calls the other): a preview of many files makes no key string for each.
+  std::string infoKey_;
+  std::string deleteKey_;
   bool ownError_ = false;
   Status lastError_ = status::Success;
 };

@@ -17,10 +17,15 @@ std::string_view folderOf(std::string_view key) {
 }  // namespace
 
 std::string previewKey(std::string_view path) {
-  while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.remove_suffix(1);
   std::string key;
-  appendPreviewKey(key, path);
+  assignPreviewKey(key, path);
   return key;
+}
+
+void assignPreviewKey(std::string& key, std::string_view path) {
+  while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.remove_suffix(1);
+  key.clear();
+  appendPreviewKey(key, path);
 }
 
 void appendPreviewKey(std::string& key, std::string_view name) {

@@ -23,6 +23,8 @@ namespace pgv::platform {
 
 // The form under which a preview compares paths: upper case (ASCII), no trailing separators.
 std::string previewKey(std::string_view path);
+// The same, made in a string that a caller reuses from one path to the next.
+void assignPreviewKey(std::string& key, std::string_view path);
 // Appends name to key in the same form.
 void appendPreviewKey(std::string& key, std::string_view name);
 
