@@ -2,6 +2,8 @@
 
 #include "commands/CleanReport.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string_view>
@@ -29,11 +31,15 @@ void splitGroup(const std::string& group, std::string& target, std::string& opti
   if (group == "_root.HomePage") target = "Internet Explorer";
 }
 
-// The length of a character in a JSON string: 1, 2 for the short escapes, 6 for \u00XX.
-std::size_t escapedLength(char c) {
-  if (c == '"' || c == '\\' || c == '\n' || c == '\r' || c == '\t') return 2;
-  return static_cast<unsigned char>(c) < 0x20 ? 6 : 1;
-}
+// The length of each byte in a JSON string: 1, 2 for the short escapes, 6 for \u00XX.
+constexpr std::array<std::uint8_t, 256> kEscapedLengths = [] {
+  std::array<std::uint8_t, 256> lengths{};
+  for (std::size_t c = 0; c < lengths.size(); ++c) lengths[c] = c < 0x20 ? 6 : 1;
+  for (const char c : {'"', '\\', '\n', '\r', '\t'}) lengths[static_cast<unsigned char>(c)] = 2;
+  return lengths;
+}();
+
+std::size_t escapedLength(char c) { return kEscapedLengths[static_cast<unsigned char>(c)]; }
 
 // Appends text as a JSON string. Measured first, then written in place: a path of many
 // backslashes costs no append per backslash.
