@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/win32/HostLinks.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Text.h"
 
@@ -94,6 +95,7 @@ std::uint32_t Win32Files::attributes(std::string_view path) {
 }
 
 Status Win32Files::setAttributes(std::string_view path, std::uint32_t attributes) {
+  if (reachedThroughHostLink(path)) return status::AccessDenied;
   return ::SetFileAttributesA(ansi(path).c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL) ? status::Success
                                                                                                    : lastStatus();
 }
@@ -103,14 +105,17 @@ Status Win32Files::createDirectory(std::string_view path) {
 }
 
 Status Win32Files::removeDirectory(std::string_view path) {
+  if (reachedThroughHostLink(path)) return status::AccessDenied;
   return ::RemoveDirectoryA(ansi(path).c_str()) ? status::Success : lastStatus();
 }
 
 Status Win32Files::deleteFile(std::string_view path) {
+  if (reachedThroughHostLink(path)) return status::AccessDenied;
   return ::DeleteFileA(ansi(path).c_str()) ? status::Success : lastStatus();
 }
 
 Status Win32Files::moveFile(std::string_view from, std::string_view to, bool replace) {
+  if (reachedThroughHostLink(from)) return status::AccessDenied;
   return ::MoveFileExA(ansi(from).c_str(), ansi(to).c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0)
              ? status::Success
              : lastStatus();
@@ -127,7 +132,8 @@ Status Win32Files::open(std::string_view path, OpenMode mode, std::unique_ptr<Fi
       // Overwriting in place: never through a link, never a folder or a device.
       const DWORD a = ::GetFileAttributesA(ansi(path).c_str());
       if (a == INVALID_FILE_ATTRIBUTES) return lastStatus();
-      if (a & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
+      if ((a & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) ||
+          reachedThroughHostLink(path)) {
         return status::AccessDenied;
       }
       access = GENERIC_WRITE;

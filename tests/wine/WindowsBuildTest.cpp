@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -215,6 +216,42 @@ TEST_F(WindowsBuildTest, TheWindowsProgramLeavesWhatTheLinuxProgramLeaves) {
   const std::string inproc = std::string("CLSID\\") + classid::INI.clsid + "\\InprocServer32";
   EXPECT_TRUE(keyExists(prefix, platform::HKEY_CURRENT_USER, "Software\\Classes\\" + inproc));
   EXPECT_TRUE(keyExists(machine, platform::HKEY_CLASSES_ROOT, inproc));
+}
+
+// Under Wine a link to a file is no reparse point, and deleting the link, removing a link to
+// a folder or setting a link's attributes reach what it points at. A folder shred by the
+// Windows program removes the folder's own files and leaves every target outside whole.
+TEST_F(WindowsBuildTest, TheWindowsProgramNeverReachesWhatALinkInAShreddedFolderPointsAt) {
+  const std::string prefix = freshPrefix();
+  const fs::path outside = dir_ / "outside";
+  writeHostFile(outside / "precious.txt", "precious");
+  writeHostFile(outside / "readonly.txt", "kept read-only");
+  fs::permissions(outside / "readonly.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_directories(outside / "empty");
+  const fs::path docs = fs::path(prefix) / "drive_c" / "docs";
+  writeHostFile(docs / "plain.txt", "secret data");
+  fs::create_symlink(outside / "precious.txt", docs / "link.txt");
+  fs::create_symlink(outside / "readonly.txt", docs / "readonly link.txt");
+  fs::create_symlink(outside / "empty", docs / "folder link");
+
+  auto session = startWindows(prefix);
+  session->untilIdle(std::chrono::seconds(60));
+  session->command("mainfrm", "IDC_FS_SHREDFOLDERS", "|C:\\docs|");
+  const Events box = session->untilIdle(std::chrono::seconds(60));
+  const std::string title = lastSet(box, "msgboxWindow", "_root.title1").value_or("");
+  ASSERT_FALSE(title.empty()) << session->errors();
+  session->command("msgboxWindow", title, "Yes");
+  session->untilIdle(std::chrono::seconds(120));
+  session->closeInput();
+  Events end;
+  session->untilExit(end, std::chrono::seconds(60));
+  waitForWine(prefix);
+
+  EXPECT_FALSE(hostFileExists((docs / "plain.txt").string()));
+  EXPECT_EQ(readHostFile(outside / "precious.txt"), "precious");
+  EXPECT_EQ(readHostFile(outside / "readonly.txt"), "kept read-only");
+  EXPECT_EQ(fs::status(outside / "readonly.txt").permissions() & fs::perms::owner_write, fs::perms::none);
+  EXPECT_TRUE(fs::is_directory(outside / "empty"));
 }
 
 // Wine's own wininet on the URL cache containers of a prefix, through a small MinGW
