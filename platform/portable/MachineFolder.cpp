@@ -171,12 +171,13 @@ bool MachineFolder::walkFolders(const std::string& driveFolder, const std::vecto
 
 // Most paths name folders that exist as spelled: then one look at the last folder on the
 // way tells that every folder above it exists too. A folder reached through names in
-// another case ("temp" for "Temp", as cleaners spell it) is remembered, and only looked
-// at again, the next time.
-bool MachineFolder::hostFolderOf(char drive, const std::string& driveFolder, const std::vector<std::string>& parts,
+// another case ("temp" for "Temp", as cleaners spell it) is remembered: the next time,
+// one look tells that it is still a folder.
+bool MachineFolder::hostFolderOf(const std::string& driveFolder, const std::vector<std::string>& parts,
                                  std::string& folder) const {
   std::string spelled = driveFolder;
-  std::string key(1, drive);
+  // By the drive's folder as it is now: a drive pointed elsewhere remembers nothing.
+  std::string key = driveFolder;
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
     spelled += '/';
     spelled += parts[i];
@@ -217,7 +218,7 @@ Status MachineFolder::resolve(std::string_view windowsPath, std::string& hostPat
     return status::Success;
   }
   std::string folder;
-  if (!hostFolderOf(drive, root, parts, folder)) return status::PathNotFound;
+  if (!hostFolderOf(root, parts, folder)) return status::PathNotFound;
   hostPath = entryIn(folder, parts.back());
   return status::Success;
 }

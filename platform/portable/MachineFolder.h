@@ -70,8 +70,7 @@ class MachineFolder {
 
   // The host folder of every part but the last, under a drive's folder; false when one
   // of them is missing.
-  bool hostFolderOf(char drive, const std::string& driveFolder, const std::vector<std::string>& parts,
-                    std::string& folder) const;
+  bool hostFolderOf(const std::string& driveFolder, const std::vector<std::string>& parts, std::string& folder) const;
   // The same, one folder after the other, each as spelled or else in another case.
   static bool walkFolders(const std::string& driveFolder, const std::vector<std::string>& parts,
                           std::string& folder);
@@ -83,8 +82,8 @@ class MachineFolder {
   std::string root_;
   mutable std::mutex linksLock_;
   mutable std::array<DriveLink, 26> links_;
-  // Folders found through names spelled in another case: the drive letter and the parts
-  // as given, joined by '\', to the host folder.
+  // Folders found through names spelled in another case: the drive's host folder and the
+  // parts as given, joined by '\', to the host folder.
   mutable std::mutex foldersLock_;
   mutable std::unordered_map<std::string, std::string> foldersFound_;
 };

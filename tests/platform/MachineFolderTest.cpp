@@ -62,6 +62,18 @@ TEST_F(MachineFolderTest, AFolderFoundInAnotherCaseIsFoundAgainWhenItChanges) {
   EXPECT_EQ(host, c + "/windows/system32/kernel32.dll");
   ASSERT_EQ(machine.resolve("C:\\windows\\system32\\NEW.dll", host), status::Success);
   EXPECT_EQ(host, c + "/windows/system32/NEW.dll");
+
+  // A drive pointed at another folder is looked up there.
+  test::writeHostFile(dir / "first/Sub/Deeper/x.txt", "x");
+  test::writeHostFile(dir / "second/SUB/DEEPER/x.txt", "x");
+  ASSERT_EQ(::symlink((dir / "first").c_str(), (dir / "dosdevices/d:").c_str()), 0);
+  ASSERT_EQ(machine.resolve("D:\\sub\\deeper\\x.txt", host), status::Success);
+  EXPECT_EQ(host, machine.driveFolder('d') + "/Sub/Deeper/x.txt");
+  ASSERT_EQ(::unlink((dir / "dosdevices/d:").c_str()), 0);
+  ASSERT_EQ(::symlink((dir / "second").c_str(), (dir / "dosdevices/d:").c_str()), 0);
+  ASSERT_EQ(machine.resolve("D:\\sub\\deeper\\x.txt", host), status::Success);
+  EXPECT_EQ(host, machine.driveFolder('d') + "/SUB/DEEPER/x.txt");
+  EXPECT_TRUE(host.ends_with("second/SUB/DEEPER/x.txt")) << host;
 }
 
 TEST_F(MachineFolderTest, RefusesWhatDoesNotResolve) {
