@@ -126,7 +126,13 @@ class WineRegistryInteropTest : public ::testing::Test {
     }
   }
   static void TearDownTestSuite() {
-    if (!prefix_.empty()) runShell("wineserver -k");
+    // The next suite's process takes the prefix as soon as the lock is free: the server
+    // must be gone by then, not still going down (a "wine reg" of the next suite that met
+    // it failed once under load).
+    if (!prefix_.empty()) {
+      runShell("wineserver -k");
+      runShell("wineserver -w");
+    }
     if (lock_ >= 0) ::close(lock_);
     lock_ = -1;
   }
