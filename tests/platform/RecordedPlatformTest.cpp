@@ -231,6 +231,41 @@ TEST_F(RecordedPlatformTest, APreviewRecordsWhatTheCleanRemovesAndChangesNothing
   EXPECT_TRUE(hostFileExists(machine.hostC(std::string(kBin) + "/desktop.ini")));
 }
 
+// A preview's listings leave out the stored hidden and system attributes; what a clean of
+// hidden, system and read-only files removes is still exactly what the preview lists.
+TEST(RecordedHiddenFiles, HiddenAndSystemFilesArePreviewedAsTheyAreCleaned) {
+  TestMachine machine;
+  writeHostFile(machine.hostC("Cache/hidden.dat"), "hidden");
+  writeHostFile(machine.hostC("Cache/system.dat"), "system file");
+  writeHostFile(machine.hostC("Cache/both.dat"), "read-only too");
+  writeHostFile(machine.hostC("Cache/plain.dat"), "plain");
+  pf::Files& files = machine.platform().files();
+  ASSERT_EQ(files.setAttributes("C:\\Cache\\hidden.dat", pf::attr::Hidden), pf::status::Success);
+  ASSERT_EQ(files.setAttributes("C:\\Cache\\system.dat", pf::attr::System), pf::status::Success);
+  ASSERT_EQ(files.setAttributes("C:\\Cache\\both.dat", pf::attr::Hidden | pf::attr::System | pf::attr::ReadOnly),
+            pf::status::Success);
+  const auto cleanOver = [&](RecordMode mode) {
+    pf::RecordedPlatform platform(machine.platform(), mode);
+    platform.recorder().setGroup("_root.WIN_TF");
+    removeTree(platform.files(), "C:\\Cache");
+    std::vector<std::string> lines = describeAll(platform.recorder());
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  };
+  const std::vector<std::string> previewed = cleanOver(RecordMode::Preview);
+  EXPECT_TRUE(hostFileExists(machine.hostC("Cache/both.dat")));
+  EXPECT_EQ(files.attributes("C:\\Cache\\both.dat") & (pf::attr::Hidden | pf::attr::System | pf::attr::ReadOnly),
+            pf::attr::Hidden | pf::attr::System | pf::attr::ReadOnly);
+  const std::vector<std::string> expected = {
+      "file C:\\Cache\\both.dat 13 1 Success [_root.WIN_TF]",   "file C:\\Cache\\hidden.dat 6 1 Success [_root.WIN_TF]",
+      "file C:\\Cache\\plain.dat 5 1 Success [_root.WIN_TF]",   "file C:\\Cache\\system.dat 11 1 Success [_root.WIN_TF]",
+      "folder C:\\Cache 0 1 Success [_root.WIN_TF]",
+  };
+  EXPECT_EQ(previewed, expected);
+  EXPECT_EQ(cleanOver(RecordMode::Perform), expected);
+  EXPECT_FALSE(hostFileExists(machine.hostC("Cache")));
+}
+
 TEST_F(RecordedPlatformTest, RefusalsAreTheFileSystemsAndFailuresCarryTheirReason) {
   {
     pf::RecordedPlatform preview(machine.platform(), RecordMode::Preview);
