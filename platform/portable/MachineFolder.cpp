@@ -176,17 +176,19 @@ bool MachineFolder::walkFolders(const std::string& driveFolder, const std::vecto
 bool MachineFolder::hostFolderOf(const std::string& driveFolder, const std::vector<std::string>& parts,
                                  std::string& folder) const {
   std::string spelled = driveFolder;
-  // By the drive's folder as it is now: a drive pointed elsewhere remembers nothing.
-  std::string key = driveFolder;
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
     spelled += '/';
     spelled += parts[i];
-    key += '\\';
-    key += parts[i];
   }
   if (parts.size() < 2 || isDirectory(spelled)) {
     folder = std::move(spelled);
     return true;
+  }
+  // By the drive's folder as it is now: a drive pointed elsewhere remembers nothing.
+  std::string key = driveFolder;
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    key += '\\';
+    key += parts[i];
   }
   {
     const std::lock_guard<std::mutex> lock(foldersLock_);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "tests/support/TempDir.h"
 
@@ -24,6 +25,11 @@ std::string shellQuoted(const std::string& text) {
   std::string out = "'";
   for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
+}
+
+std::string windowsBuildFolder() {
+  const char* folder = std::getenv("PGV_WINDOWS_BUILD");
+  return folder && *folder ? folder : std::string(PGV_SOURCE_DIR) + "/build-win64";
 }
 
 std::string findWineLoader() {

@@ -17,6 +17,10 @@ ShellResult runShell(const std::string& command);
 // The text in single quotes for /bin/sh, with embedded quotes escaped.
 std::string shellQuoted(const std::string& text);
 
+// The folder of the Windows build the tests run under Wine: $PGV_WINDOWS_BUILD, else the
+// win64 preset's build-win64 of the source tree.
+std::string windowsBuildFolder();
+
 // The first Wine loader that runs here (`wine` needs 32-bit support, wine64 does not),
 // or "" when there is none.
 std::string findWineLoader();

@@ -44,9 +44,7 @@ std::map<std::string, std::vector<std::string>> sections(const std::string& outp
 }
 
 TEST(RecycleBinsUnderWine, TheShellEmptiesTheDesktopTrashAndLeavesTheDriveBinsAlone) {
-  const char* build = std::getenv("PGV_WINDOWS_BUILD");
-  const std::string probe = (build && *build ? build : std::string(PGV_SOURCE_DIR) + "/build-win64") +
-                            "/recycle-probe.exe";
+  const std::string probe = windowsBuildFolder() + "/recycle-probe.exe";
   if (!fs::exists(probe)) GTEST_SKIP() << "no " << probe << " (make test builds it with the win64 preset)";
   const std::string wine = findWineLoader();
   if (wine.empty()) GTEST_SKIP() << "no Wine loader that runs here";

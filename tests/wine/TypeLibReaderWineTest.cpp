@@ -87,9 +87,7 @@ std::string freshPrefix(const std::string& wine, const TempDir& dir, std::string
 }
 
 TEST(TypeLibReaderUnderWine, PortableReaderAgreesWithLoadTypeLibEx) {
-  const char* build = std::getenv("PGV_WINDOWS_BUILD");
-  const std::string probe = (build && *build ? build : std::string(PGV_SOURCE_DIR) + "/build-win64") +
-                            "/typelib-probe.exe";
+  const std::string probe = windowsBuildFolder() + "/typelib-probe.exe";
   if (!fs::exists(probe)) GTEST_SKIP() << "no " << probe << " (make test builds it with the win64 preset)";
   const std::string wine = findWineLoader();
   if (wine.empty()) GTEST_SKIP() << "no Wine loader that runs here";

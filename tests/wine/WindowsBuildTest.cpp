@@ -95,8 +95,7 @@ std::string logsOf(const std::string& machine) {
 class WindowsBuildTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const char* source = std::getenv("PGV_WINDOWS_BUILD");
-    windowsBuild_ = source && *source ? source : std::string(PGV_SOURCE_DIR) + "/build-win64";
+    windowsBuild_ = windowsBuildFolder();
     if (!fs::exists(windowsBuild_ + "/Purgavia.exe")) {
       skip_ = "no Windows build in " + windowsBuild_ + " (make test builds it with the win64 preset)";
       return;
